@@ -2,7 +2,7 @@
 
 # kavro_library(<target> SOURCES ... [SQL <dir>] [DEPS ...])
 # One static, position-independent library per folder. SQL names the folder that holds the
-# unit's statement texts; they are compiled in as Qt resources under :/sql/<target>/.
+# unit's statement texts; they are compiled in as Qt resources under :/<target>/<dir>/.
 function(kavro_library target)
   cmake_parse_arguments(ARG "" "SQL" "SOURCES;DEPS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
@@ -12,7 +12,7 @@ function(kavro_library target)
   if(ARG_SQL)
     file(GLOB_RECURSE sql_files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SQL}/*.sql)
-    qt_add_resources(${target} "${target}_sql" PREFIX "/" FILES ${sql_files})
+    qt_add_resources(${target} "${target}_sql" PREFIX "/${target}" FILES ${sql_files})
   endif()
 endfunction()
 

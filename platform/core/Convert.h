@@ -1,0 +1,35 @@
+#pragma once
+// Conversions between texts, numbers and date-times in the module's own formats: short date
+// "dd/mm/yyyy", decimal comma, and date-times counted in days from 1899-12-30 with the time of
+// day as the fraction.
+
+#include <QDateTime>
+#include <QString>
+
+namespace kavro {
+
+// Days since 1899-12-30 00:00 (local time, no zone arithmetic) and back. Precision: milliseconds.
+double toDays(const QDateTime& value);
+QDateTime fromDays(double days);
+
+// "dd/mm/yyyy", the module's short date format.
+QString formatShortDate(const QDate& date);
+// A date-time as the module writes one: the short date, followed by " hh:mm:ss" unless the
+// time is midnight.
+QString formatDateTime(const QDateTime& value);
+
+// A number as the module writes one: no thousands separator, decimal comma, no trailing zeros.
+QString formatFloat(double value);
+
+// Reads a decimal number written with a decimal comma (a dot is accepted too); blanks around it
+// are ignored. Anything else raises EConvertError with the Portuguese message.
+double strToFloat(const QString& text);
+// Reads a whole number (optional sign, digits, blanks around); anything else raises EConvertError.
+qint64 strToInt(const QString& text);
+
+// Upper/lower case of the letters a to z only; every other character, accented letters
+// included, stays as it is.
+QString asciiUpper(const QString& text);
+QString asciiLower(const QString& text);
+
+} // namespace kavro

@@ -1,0 +1,48 @@
+#pragma once
+// The driver interface under Database and Query: one implementation per database product.
+
+#include "Dialect.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace kavro::db {
+
+// The kind of value a result column holds, as the module reads it: numbers are always floating
+// point, dates are date-times, everything else is text.
+enum class FieldKind { String, Float, DateTime, Blob };
+
+// One prepared statement, bound by position (1-based) and stepped row by row.
+class DriverStatement {
+public:
+    virtual ~DriverStatement() = default;
+    virtual int parameterCount() const = 0;
+    virtual void bind(int position, const QVariant& value) = 0;
+    // Runs to the next row; false when the statement is done. Raises EDatabaseError.
+    virtual bool step() = 0;
+    virtual void reset() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // The kind declared for the column; std::nullopt-like String fallback decided by the value.
+    virtual std::optional<FieldKind> declaredKind(int column) const = 0;
+    // The value of the current row: null, double, QString, QDateTime or QByteArray.
+    virtual QVariant value(int column, std::optional<FieldKind> kind) const = 0;
+};
+
+class DriverConnection {
+public:
+    virtual ~DriverConnection() = default;
+    virtual Dialect dialect() const = 0;
+    // Prepares one statement of `sql` starting at `offset`; `offset` moves past it. Returns null
+    // when only blanks or comments are left.
+    virtual std::unique_ptr<DriverStatement> prepare(const QString& sql, qsizetype& offset) = 0;
+    // All or nothing for a block of statements.
+    virtual void beginBlock() = 0;
+    virtual void commitBlock() = 0;
+    virtual void rollbackBlock() = 0;
+    virtual void* nativeHandle() const = 0;
+};
+
+} // namespace kavro::db

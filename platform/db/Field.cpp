@@ -1,0 +1,77 @@
+#include "Field.h"
+
+#include "DatabaseError.h"
+#include "platform/core/Convert.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kavro::db {
+
+QString Field::toString(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return formatFloat(value.toDouble());
+    case QMetaType::QDateTime:
+        return formatDateTime(value.toDateTime());
+    default:
+        return value.toString();
+    }
+}
+
+QString Field::asString() const
+{
+    return toString(value_);
+}
+
+double Field::asFloat() const
+{
+    if (isNull())
+        return 0.0;
+    switch (value_.typeId()) {
+    case QMetaType::Double:
+        return value_.toDouble();
+    case QMetaType::QDateTime:
+        return toDays(value_.toDateTime());
+    default:
+        return strToFloat(value_.toString());
+    }
+}
+
+int Field::asInteger() const
+{
+    if (isNull())
+        return 0;
+    if (value_.typeId() == QMetaType::QString)
+        return static_cast<int>(strToInt(value_.toString()));
+    const double number = std::nearbyint(asFloat()); // ties to even, as the platform rounds
+    if (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(asString()));
+    return static_cast<int>(number);
+}
+
+QDateTime Field::asDateTime() const
+{
+    if (isNull())
+        return fromDays(0);
+    switch (value_.typeId()) {
+    case QMetaType::QDateTime:
+        return value_.toDateTime();
+    case QMetaType::Double:
+        return fromDays(value_.toDouble());
+    default: {
+        const QString text = value_.toString();
+        for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
+            const QDateTime parsed = QDateTime::fromString(text, QLatin1StringView(format));
+            if (parsed.isValid())
+                return parsed;
+        }
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(text));
+    }
+    }
+}
+
+} // namespace kavro::db

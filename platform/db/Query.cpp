@@ -1,0 +1,293 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "Session.h"
+
+namespace kavro::db {
+
+namespace {
+QString key(const QString& name)
+{
+    return name.toLower();
+}
+} // namespace
+
+Query::Query(QObject* parent) : QObject(parent), session_(&defaultSession()) {}
+
+Query::Query(const QString& databaseName, QObject* parent) : Query(parent)
+{
+    databaseName_ = databaseName;
+}
+
+Query::~Query()
+{
+    releaseStatements();
+    if (database_)
+        database_->unregisterQuery(this);
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    close();
+    releaseStatements();
+    if (database_)
+        database_->unregisterQuery(this);
+    database_ = nullptr;
+    databaseName_ = name;
+}
+
+void Query::setSql(const QStringList& lines)
+{
+    setStatement(Statement{lines, {}});
+}
+
+void Query::setStatement(const Statement& statement)
+{
+    close();
+    statement_ = statement;
+    parsedOracle_ = parseSql(statement_.lines.join(QLatin1Char('\n')));
+    prepared_ = Prepared{};
+}
+
+void Query::setInsertStatement(const Statement& statement)
+{
+    insertStatement_ = statement;
+    preparedInsert_ = Prepared{};
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    params_.insert(key(name), value);
+}
+
+QVariant Query::param(const QString& name) const
+{
+    return params_.value(key(name));
+}
+
+Database& Query::database()
+{
+    if (!database_) {
+        database_ = &session_->find(databaseName_);
+        database_->registerQuery(this);
+    }
+    return *database_;
+}
+
+Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
+{
+    Database& db = database();
+    DriverConnection& connection = db.connection();
+    const QString text = statement.textFor(connection.dialect());
+    if (db.statementMonitor)
+        db.statementMonitor(text);
+    if (cache.source == text && !cache.statements.empty())
+        return cache;
+    cache = Prepared{};
+    cache.parsed = parseSql(text);
+    qsizetype offset = 0;
+    while (offset < cache.parsed.text.size()) {
+        auto prepared = connection.prepare(cache.parsed.text, offset);
+        if (!prepared)
+            break;
+        cache.statements.push_back(std::move(prepared));
+    }
+    if (cache.statements.empty())
+        throw EDatabaseError(QStringLiteral("%1: comando SQL vazio").arg(objectName()));
+    cache.source = text;
+    return cache;
+}
+
+void Query::bindAll(Prepared& prepared, const QVariantHash& values)
+{
+    for (auto& statement : prepared.statements) {
+        statement->reset();
+        const int count = statement->parameterCount();
+        for (int position = 1; position <= count; ++position) {
+            if (position > prepared.parsed.names.size())
+                continue;
+            const QString& name = prepared.parsed.names[position - 1];
+            const auto found = values.constFind(key(name));
+            if (found == values.constEnd())
+                throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(objectName(), name));
+            statement->bind(position, *found);
+        }
+    }
+}
+
+void Query::runAll(Prepared& prepared, bool collectRows)
+{
+    DriverConnection& connection = database().connection();
+    const bool block = prepared.statements.size() > 1;
+    if (block)
+        connection.beginBlock();
+    try {
+        for (std::size_t i = 0; i < prepared.statements.size(); ++i) {
+            DriverStatement& statement = *prepared.statements[i];
+            if (collectRows && i + 1 == prepared.statements.size())
+                fetchRows(statement);
+            else
+                while (statement.step()) {
+                }
+            statement.reset();
+        }
+        if (block)
+            connection.commitBlock();
+    } catch (...) {
+        for (auto& statement : prepared.statements)
+            statement->reset();
+        if (block) {
+            try {
+                connection.rollbackBlock();
+            } catch (const EDatabaseError&) {
+                // the block's own error is the one to report
+            }
+        }
+        throw;
+    }
+}
+
+void Query::fetchRows(DriverStatement& statement)
+{
+    const int columns = statement.columnCount();
+    std::vector<std::optional<FieldKind>> declared(columns);
+    fields_.clear();
+    fields_.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        declared[c] = statement.declaredKind(c);
+        fields_.push_back(FieldDef{statement.columnName(c), declared[c].value_or(FieldKind::String)});
+    }
+    rows_.clear();
+    while (statement.step()) {
+        std::vector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = statement.value(c, declared[c]);
+        rows_.push_back(std::move(row));
+    }
+    // a column of an expression declares nothing: its values tell what it holds
+    for (int c = 0; c < columns; ++c) {
+        if (declared[c])
+            continue;
+        for (const auto& row : rows_) {
+            if (row[c].isNull())
+                continue;
+            const int type = row[c].typeId();
+            fields_[c].kind = type == QMetaType::Double      ? FieldKind::Float
+                              : type == QMetaType::QDateTime ? FieldKind::DateTime
+                              : type == QMetaType::QByteArray ? FieldKind::Blob
+                                                              : FieldKind::String;
+            break;
+        }
+    }
+}
+
+void Query::open()
+{
+    if (active_)
+        return;
+    Prepared& prepared = prepare(prepared_, statement_);
+    bindAll(prepared, params_);
+    runAll(prepared, true);
+    active_ = true;
+    current_ = 0;
+    if (afterOpen)
+        afterOpen(*this);
+    emit opened();
+}
+
+void Query::close()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    rows_.clear();
+    fields_.clear();
+    current_ = 0;
+    emit closed();
+}
+
+void Query::execSQL()
+{
+    Prepared& prepared = prepare(prepared_, statement_);
+    bindAll(prepared, params_);
+    runAll(prepared, false);
+}
+
+void Query::setRecNo(int row)
+{
+    const int bounded = std::clamp(row, 0, recordCount());
+    if (bounded == current_)
+        return;
+    current_ = bounded;
+    emit currentChanged(current_);
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Field Query::fieldByName(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), name));
+    return Field(fields_[index], eof() ? QVariant() : rows_[current_][index]);
+}
+
+QVariant Query::value(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= static_cast<int>(fields_.size()))
+        return {};
+    return rows_[row][column];
+}
+
+void Query::appendRecord(const QVariantHash& values)
+{
+    if (!active_)
+        throw EDatabaseError(QStringLiteral("%1: não é possível incluir com a consulta fechada").arg(objectName()));
+    if (insertStatement_.lines.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: nenhum comando de inclusão definido").arg(objectName()));
+    QVariantHash byKey;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        byKey.insert(key(it.key()), it.value());
+    Prepared& prepared = prepare(preparedInsert_, insertStatement_);
+    bindAll(prepared, byKey);
+    runAll(prepared, false);
+
+    std::vector<QVariant> row(fields_.size());
+    for (std::size_t c = 0; c < fields_.size(); ++c)
+        row[c] = byKey.value(key(fields_[c].name));
+    rows_.push_back(std::move(row));
+    current_ = recordCount() - 1;
+    emit rowAppended(current_);
+    emit currentChanged(current_);
+}
+
+void Query::setValue(int row, int column, const QVariant& value)
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= static_cast<int>(fields_.size()))
+        throw EDatabaseError(QStringLiteral("%1: linha ou coluna inexistente").arg(objectName()));
+    rows_[row][column] = value;
+    emit valueChanged(row, column);
+}
+
+void Query::releaseStatements()
+{
+    prepared_.statements.clear();
+    prepared_.source.clear();
+    preparedInsert_.statements.clear();
+    preparedInsert_.source.clear();
+}
+
+void Query::databaseDestroyed()
+{
+    releaseStatements();
+    database_ = nullptr;
+}
+
+} // namespace kavro::db

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace kavro::db {
+
+// A statement with its named parameters found and replaced by numbered placeholders.
+struct ParsedSql {
+    QString text;       // the statement with ?1, ?2 ... where the names stood
+    QStringList names;  // one entry per distinct name (case-insensitive), in order of first use
+};
+
+// Finds the parameters ":name" and ":1" of a statement. Nothing inside a string literal, a
+// quoted identifier or a comment is a parameter, "::" is not one, and a name used twice gets one
+// placeholder, so it receives one value.
+ParsedSql parseSql(const QString& sql);
+
+} // namespace kavro::db

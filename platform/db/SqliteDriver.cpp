@@ -1,0 +1,211 @@
+#include "SqliteDriver.h"
+
+#include "DatabaseError.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace kavro::db {
+
+namespace {
+
+QString lastError(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+std::optional<FieldKind> kindOfDeclared(const char* declared)
+{
+    if (!declared || !*declared)
+        return std::nullopt;
+    const QByteArray type = QByteArray(declared).toUpper();
+    if (type.contains("DATE") || type.contains("TIME"))
+        return FieldKind::DateTime;
+    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"))
+        return FieldKind::String;
+    if (type.contains("BLOB") || type.contains("RAW"))
+        return FieldKind::Blob;
+    if (type.contains("NUM") || type.contains("INT") || type.contains("REAL") || type.contains("FLOA")
+        || type.contains("DOUB") || type.contains("DEC"))
+        return FieldKind::Float;
+    return FieldKind::String;
+}
+
+// Dates are kept as ISO text ("YYYY-MM-DD", optionally " HH:MM:SS"); a number in a date column is
+// a day count from 1899-12-30, as the module counts days.
+QVariant dateFromText(const QString& text)
+{
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime value = QDateTime::fromString(text, QLatin1StringView(format));
+        if (value.isValid())
+            return value;
+    }
+    return text;
+}
+
+class SqliteStatement final : public DriverStatement {
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+
+    void bind(int position, const QVariant& value) override
+    {
+        int rc = SQLITE_OK;
+        if (value.isNull() || !value.isValid()) {
+            rc = sqlite3_bind_null(stmt_, position);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, position, value.toDouble());
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
+                break;
+            case QMetaType::QDateTime:
+            case QMetaType::QDate: {
+                const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                rc = sqlite3_bind_text(stmt_, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob(stmt_, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw EDatabaseError(lastError(db_));
+    }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        const QString message = lastError(db_);
+        sqlite3_reset(stmt_);
+        throw EDatabaseError(message);
+    }
+
+    void reset() override
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+    int columnCount() const override { return sqlite3_column_count(stmt_); }
+
+    QString columnName(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+    }
+
+    std::optional<FieldKind> declaredKind(int column) const override
+    {
+        return kindOfDeclared(sqlite3_column_decltype(stmt_, column));
+    }
+
+    QVariant value(int column, std::optional<FieldKind> kind) const override
+    {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_column_double(stmt_, column);
+            if (kind == FieldKind::DateTime) {
+                // a day count, as the module writes date-times
+                const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+                return epoch.addMSecs(qint64(number * 86400000.0 + (number >= 0 ? 0.5 : -0.5)));
+            }
+            if (kind == FieldKind::String)
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)));
+            return number;
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+            return QByteArray(bytes, sqlite3_column_bytes(stmt_, column));
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            const QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+            if (kind == FieldKind::DateTime)
+                return dateFromText(value);
+            if (kind == FieldKind::Float) {
+                bool ok = false;
+                const double number = value.toDouble(&ok);
+                return ok ? QVariant(number) : QVariant(value);
+            }
+            return value;
+        }
+        }
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+} // namespace
+
+SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned) {}
+
+SqliteConnection::~SqliteConnection()
+{
+    if (owned_)
+        sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<DriverStatement> SqliteConnection::prepare(const QString& sql, qsizetype& offset)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    // offset counts UTF-16 units of `sql`; find the byte position that matches it
+    const qsizetype startByte = sql.left(offset).toUtf8().size();
+    const char* start = utf8.constData() + startByte;
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, start, int(utf8.size() - startByte), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(lastError(db_));
+    offset += QString::fromUtf8(start, tail - start).size();
+    if (!stmt)
+        return nullptr;
+    return std::make_unique<SqliteStatement>(db_, stmt);
+}
+
+void SqliteConnection::exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        throw EDatabaseError(message);
+    }
+}
+
+// A savepoint opens a transaction when none is open and nests inside one the host opened.
+void SqliteConnection::beginBlock() { exec("SAVEPOINT kavro_block"); }
+void SqliteConnection::commitBlock() { exec("RELEASE kavro_block"); }
+void SqliteConnection::rollbackBlock()
+{
+    exec("ROLLBACK TO kavro_block");
+    exec("RELEASE kavro_block");
+}
+
+} // namespace kavro::db

@@ -1,0 +1,22 @@
+#pragma once
+#include "Dialect.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kavro::db {
+
+// A statement as the module keeps it: the Oracle text line by line, and the SQLite form where
+// SQLite needs another text (empty otherwise).
+struct Statement {
+    QStringList lines;
+    QString sqlite;
+
+    QString textFor(Dialect dialect) const;
+};
+
+// Reads `<dir>/<name>.sql` and, when present, `<dir>/sqlite/<name>.sql` from the resources
+// (`dir` like ":/kavro_session/sql"). A missing Oracle text raises EDatabaseError.
+Statement loadStatement(const QString& dir, const QString& name);
+
+} // namespace kavro::db

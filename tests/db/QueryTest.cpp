@@ -1,0 +1,159 @@
+#include "DbFixture.h"
+
+#include "platform/core/Convert.h"
+#include "platform/db/DatabaseError.h"
+
+using namespace kavro;
+using kavro::test::DbFixture;
+
+using QueryTest = DbFixture;
+
+TEST_F(QueryTest, ReadsFieldsInEveryFormByNameWithoutRegardToCase)
+{
+    auto q = query("select sequencial_pedido, situacao, data_pedido, obs, 7 * 2 calc from pedido where sequencial_pedido = :pedido");
+    q->setParam("PEDIDO", 1001.0);
+    q->open();
+    ASSERT_EQ(q->recordCount(), 1);
+    EXPECT_EQ(q->fieldByName("SEQUENCIAL_PEDIDO").kind(), db::FieldKind::Float);
+    EXPECT_EQ(q->fieldByName("sequencial_pedido").asVariant().typeId(), QMetaType::Double);
+    EXPECT_EQ(q->fieldByName("sequencial_pedido").asInteger(), 1001);
+    EXPECT_EQ(q->fieldByName("sequencial_pedido").asString(), "1001");
+    EXPECT_EQ(q->fieldByName("Situacao").asString(), "A");
+    EXPECT_EQ(q->fieldByName("data_pedido").asDateTime(), QDateTime(QDate(2025, 3, 10), QTime(8, 30)));
+    EXPECT_EQ(q->fieldByName("data_pedido").asString(), "10/03/2025 08:30:00");
+    EXPECT_DOUBLE_EQ(q->fieldByName("data_pedido").asFloat(), toDays(QDateTime(QDate(2025, 3, 10), QTime(8, 30))));
+    EXPECT_EQ(q->fieldByName("calc").kind(), db::FieldKind::Float);
+    EXPECT_DOUBLE_EQ(q->fieldByName("calc").asFloat(), 14.0);
+    EXPECT_FALSE(q->fieldByName("obs").isNull());
+}
+
+TEST_F(QueryTest, NoRowAndNullReadAsEmptyTextAndZero)
+{
+    auto q = query("select sequencial_pedido, situacao, data_pedido, obs from pedido where sequencial_pedido = :p");
+    q->setParam("p", 1002.0);
+    q->open();
+    EXPECT_TRUE(q->fieldByName("obs").isNull());
+    EXPECT_EQ(q->fieldByName("obs").asString(), "");
+    EXPECT_EQ(q->fieldByName("obs").asInteger(), 0);
+    EXPECT_EQ(q->fieldByName("data_pedido").asString(), "11/03/2025");
+
+    q->close();
+    q->setParam("p", 9999.0);
+    q->open();
+    EXPECT_TRUE(q->isEmpty());
+    EXPECT_TRUE(q->eof());
+    EXPECT_EQ(q->fieldByName("situacao").asString(), "");
+    EXPECT_EQ(q->fieldByName("sequencial_pedido").asInteger(), 0);
+    EXPECT_DOUBLE_EQ(q->fieldByName("sequencial_pedido").asFloat(), 0.0);
+}
+
+TEST_F(QueryTest, UnknownFieldAndClosedQueryNameTheQueryAndTheField)
+{
+    auto q = query("select situacao from pedido");
+    try {
+        q->fieldByName("situacao");
+        FAIL() << "a closed query has no fields";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "Q_Teste: Campo 'situacao' não encontrado");
+    }
+    q->open();
+    EXPECT_THROW(q->fieldByName("nada"), db::EDatabaseError);
+}
+
+TEST_F(QueryTest, ARepeatedNameTakesOneValueAndAMissingValueIsRefused)
+{
+    auto q = query("select count(*) n from pedido where sequencial_pedido = :p or sequencial_pedido = :P + 1");
+    q->setParam("p", 1001.0);
+    q->open();
+    EXPECT_EQ(q->fieldByName("n").asInteger(), 2);
+
+    auto missing = query("select * from pedido where situacao = :situacao");
+    EXPECT_THROW(missing->open(), db::EDatabaseError);
+    EXPECT_FALSE(missing->active());
+}
+
+TEST_F(QueryTest, TheAliasIsFoundWithoutRegardToCase)
+{
+    auto q = query("select 1 x", QStringLiteral("DATA_BASE"));
+    q->open();
+    EXPECT_EQ(q->fieldByName("x").asInteger(), 1);
+    auto unknown = query("select 1 x", QStringLiteral("Outro"));
+    EXPECT_THROW(unknown->open(), db::EDatabaseError);
+}
+
+TEST_F(QueryTest, ReopeningInALoopFollowsTheParameters)
+{
+    auto q = query("select situacao from pedido where sequencial_pedido = :p");
+    for (int round = 0; round < 3; ++round) {
+        for (auto [pedido, situacao] : {std::pair{1001.0, "A"}, std::pair{1002.0, "E"}, std::pair{5.0, ""}}) {
+            q->close();
+            q->setParam("p", pedido);
+            q->open();
+            EXPECT_EQ(q->fieldByName("situacao").asString(), situacao);
+        }
+    }
+}
+
+TEST_F(QueryTest, AppendedRowsAreWrittenAtOnceAndEditsStayInMemory)
+{
+    auto q = query("select numero numero_caixa from caixa");
+    q->setInsertStatement(db::Statement{{"insert into caixa", "(numero)", "values", "(:numero_caixa)"}, {}});
+    q->open();
+    q->appendRecord({{"NUMERO_CAIXA", QStringLiteral(" 000000100001 ")}});
+    EXPECT_EQ(q->recordCount(), 1);
+    EXPECT_EQ(q->fieldByName("numero_caixa").asString(), " 000000100001 ");
+
+    sqlite3* other = test::openSqlite(file);
+    EXPECT_EQ(test::scalar(other, "select count(*) from caixa where numero = ' 000000100001 '"), 1);
+
+    q->setValue(0, 0, QStringLiteral("editado"));
+    EXPECT_EQ(q->fieldByName("numero_caixa").asString(), "editado");
+    EXPECT_EQ(test::scalar(other, "select count(*) from caixa where numero = 'editado'"), 0);
+    sqlite3_close(other);
+
+    q->close();
+    q->open();
+    EXPECT_EQ(q->fieldByName("numero_caixa").asString(), " 000000100001 ");
+}
+
+TEST_F(QueryTest, AfterOpenSeesTheRows)
+{
+    auto q = query("select * from pedido order by sequencial_pedido");
+    int seen = -1;
+    q->afterOpen = [&](db::Query& opened) { seen = opened.recordCount(); };
+    q->open();
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(QueryTest, ABlockIsAllOrNothingAndKeepsTheDatabasesMessage)
+{
+    auto block = query("insert into caixa values('1');\ninsert into caixa values('2');\nselect * from tabela_inexistente;");
+    try {
+        block->execSQL();
+        FAIL() << "the block must fail";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "no such table: tabela_inexistente");
+    }
+    auto count = query("select count(*) n from caixa");
+    count->open();
+    EXPECT_EQ(count->fieldByName("n").asInteger(), 0);
+
+    auto good = query("insert into caixa values('1');\ninsert into caixa values(:v);");
+    good->setParam("v", "2");
+    good->execSQL();
+    count->close();
+    count->open();
+    EXPECT_EQ(count->fieldByName("n").asInteger(), 2);
+}
+
+TEST_F(QueryTest, TheSqliteFormRunsOnSqliteAndTheOracleTextStaysVisible)
+{
+    auto q = query("unused");
+    q->setStatement(db::Statement{{"SELECT SYSDATE \"Data\" FROM DUAL"}, "select '2025-01-02 03:04:05' \"Data\""});
+    EXPECT_EQ(q->sql(), QStringList{"SELECT SYSDATE \"Data\" FROM DUAL"});
+    QStringList seen;
+    database.statementMonitor = [&](const QString& text) { seen << text; };
+    q->open();
+    EXPECT_EQ(seen, QStringList{"select '2025-01-02 03:04:05' \"Data\""});
+    EXPECT_EQ(q->fieldByName("Data").asDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+}
