@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace kavro {
@@ -95,6 +96,53 @@ QString asciiLower(const QString& text)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + 32);
     return out;
+}
+
+} // namespace kavro
+
+namespace kavro {
+
+QString formatFloatPattern(const QString& pattern, double value)
+{
+    const auto isFormatChar = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
+    };
+    qsizetype first = 0;
+    while (first < pattern.size() && !isFormatChar(pattern[first]))
+        ++first;
+    qsizetype last = pattern.size() - 1;
+    while (last >= first && !isFormatChar(pattern[last]))
+        --last;
+    const QString prefix = pattern.left(first);
+    const QString suffix = pattern.mid(last + 1);
+    const QString digits = pattern.mid(first, last - first + 1);
+
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString integerPart = point < 0 ? digits : digits.left(point);
+    const QString decimalPart = point < 0 ? QString() : digits.mid(point + 1);
+    const bool thousands = integerPart.contains(QLatin1Char(','));
+    const int minInteger = int(integerPart.count(QLatin1Char('0')));
+    const int minDecimals = int(decimalPart.count(QLatin1Char('0')));
+    const int maxDecimals = minDecimals + int(decimalPart.count(QLatin1Char('#')));
+
+    QString number = QString::number(std::fabs(value), 'f', maxDecimals);
+    QString whole = number.section(QLatin1Char('.'), 0, 0);
+    QString fraction = maxDecimals > 0 ? number.section(QLatin1Char('.'), 1, 1) : QString();
+    while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (whole == QLatin1String("0") && minInteger == 0)
+        whole.clear();
+    while (whole.size() < minInteger)
+        whole.prepend(QLatin1Char('0'));
+    if (thousands)
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char('.'));
+    const bool negative = value < 0 && (whole.contains(QRegularExpression(QStringLiteral("[1-9]")))
+                                        || fraction.contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    QString out = whole;
+    if (!fraction.isEmpty())
+        out += QLatin1Char(',') + fraction;
+    return prefix + (negative ? QStringLiteral("-") : QString()) + out + suffix;
 }
 
 } // namespace kavro

@@ -33,3 +33,11 @@ QString asciiUpper(const QString& text);
 QString asciiLower(const QString& text);
 
 } // namespace kavro
+
+namespace kavro {
+// A number through a display pattern of the platform's kind, with the module's separators
+// (thousands ".", decimals ","): "0" a digit always shown, "#" a digit shown when significant,
+// "," anywhere in the digits asks for thousands separators, "." places the decimals; other
+// characters before or after the digits are copied. "Total:,0" and 1234 give "Total:1.234".
+QString formatFloatPattern(const QString& pattern, double value);
+} // namespace kavro

@@ -47,3 +47,13 @@ TEST(Convert, CaseChangesOnlyTheLettersAToZ)
     EXPECT_EQ(asciiUpper(QStringLiteral("frigorífico são joão ltda")), QStringLiteral("FRIGORíFICO SãO JOãO LTDA"));
     EXPECT_EQ(asciiLower(QStringLiteral("ÁGUA Clara")), QStringLiteral("Água clara"));
 }
+
+TEST(Convert, DisplayPatternsUseTheModulesSeparators)
+{
+    struct Case { const char* pattern; double value; const char* text; };
+    for (const Case& c : {Case{"Total:,0", 0, "Total:0"}, Case{"Total:,0", 1234, "Total:1.234"},
+                          Case{"Total:,0", 1234567, "Total:1.234.567"}, Case{",0.00", 1234.5, "1.234,50"},
+                          Case{"0.##", 2.5, "2,5"}, Case{"0.##", 2, "2"}, Case{",0.000", -12.3456, "-12,346"},
+                          Case{"#,##0.00 kg", 0.456, "0,46 kg"}})
+        EXPECT_EQ(formatFloatPattern(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.text)) << c.pattern;
+}

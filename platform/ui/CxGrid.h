@@ -1,0 +1,46 @@
+#pragma once
+// The component pack's grid: a read-only table view over a query (its data area) with centred
+// column headers and an optional footer row of summaries (sum or count) under chosen columns.
+
+#include "QueryModel.h"
+
+#include <QTableView>
+#include <QWidget>
+
+namespace kavro::ui {
+
+enum class Summary { None, Sum, Count };
+
+struct CxGridColumn {
+    GridColumn column;
+    Summary summary = Summary::None;
+    QString summaryFormat; // display pattern (formatFloatPattern); empty: ",0.##"
+};
+
+class GridFooter;
+
+class CxGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit CxGrid(QWidget* parent = nullptr);
+
+    // The data area, named after the grid's table view.
+    QTableView* view() const { return view_; }
+    void setQuery(db::Query* query, std::vector<CxGridColumn> columns);
+    QueryModel* queryModel() const { return model_; }
+
+    void setFooterVisible(bool visible);
+    bool footerVisible() const;
+    // The footer's text under a column (empty where it has no summary).
+    QString footerText(int column) const;
+
+private:
+    void updateFooter();
+
+    QTableView* view_;
+    GridFooter* footer_;
+    QueryModel* model_ = nullptr;
+    std::vector<CxGridColumn> columns_;
+};
+
+} // namespace kavro::ui

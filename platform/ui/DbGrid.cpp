@@ -1,0 +1,63 @@
+#include "DbGrid.h"
+
+#include <QHeaderView>
+
+namespace kavro::ui {
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setFixedWidth(12);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void DbGrid::setQuery(db::Query* query, std::vector<GridColumn> columns)
+{
+    delete model_;
+    model_ = new QueryModel(query, this);
+    model_->setColumns(std::move(columns));
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            selectedColumn_ = current.column();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        if (model_->rowCount() > 0)
+            setCurrentIndex(model_->index(0, std::min(selectedColumn_, model_->columnCount() - 1)));
+    });
+    applyWidths();
+}
+
+void DbGrid::applyWidths()
+{
+    if (!model_)
+        return;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (model_->columns()[c].width > 0)
+            setColumnWidth(c, model_->columns()[c].width);
+}
+
+int DbGrid::columnCount() const
+{
+    return model_ ? model_->columnCount() : 0;
+}
+
+int DbGrid::selectedIndex() const
+{
+    return selectedColumn_;
+}
+
+void DbGrid::setSelectedIndex(int column)
+{
+    if (!model_ || column < 0 || column >= model_->columnCount())
+        return;
+    selectedColumn_ = column;
+    if (model_->rowCount() > 0)
+        setCurrentIndex(model_->index(std::max(0, currentIndex().row()), column));
+}
+
+} // namespace kavro::ui

@@ -1,0 +1,58 @@
+#include "PackTexts.h"
+
+namespace kavro::ui {
+
+namespace {
+QHash<QString, QString>& translations()
+{
+    static QHash<QString, QString> current;
+    return current;
+}
+
+struct Entry {
+    const char* key;
+    const char* builtIn;
+};
+
+Entry entry(PackText id)
+{
+    switch (id) {
+    case PackText::MemoUndo: return {"MemoUndo", "&Undo"};
+    case PackText::MemoRedo: return {"MemoRedo", "&Redo"};
+    case PackText::MemoCut: return {"MemoCut", "Cu&t"};
+    case PackText::MemoCopy: return {"MemoCopy", "&Copy"};
+    case PackText::MemoPaste: return {"MemoPaste", "&Paste"};
+    case PackText::MemoDelete: return {"MemoDelete", "&Delete"};
+    case PackText::MemoSelectAll: return {"MemoSelectAll", "Select &All"};
+    case PackText::GridNoData: return {"GridNoData", "<No data to display>"};
+    }
+    return {"", ""};
+}
+} // namespace
+
+QString PackTexts::key(PackText id)
+{
+    return QString::fromLatin1(entry(id).key);
+}
+
+QString PackTexts::builtIn(PackText id)
+{
+    return QString::fromLatin1(entry(id).builtIn);
+}
+
+QString PackTexts::text(PackText id)
+{
+    return translations().value(key(id), builtIn(id));
+}
+
+void PackTexts::setTranslations(QHash<QString, QString> next)
+{
+    translations() = std::move(next);
+}
+
+void PackTexts::reset()
+{
+    translations().clear();
+}
+
+} // namespace kavro::ui
