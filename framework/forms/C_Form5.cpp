@@ -1,0 +1,147 @@
+#include "C_Form5.h"
+
+#include "platform/ui/CxGrid.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/ExceptionDispatch.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kavro::forms {
+
+QString TF_Single_Form5::TelaAtual;
+bool TF_Single_Form5::TelaCriada = false;
+
+TF_Single_Form5::TF_Single_Form5(const QString& name, QWidget* parent) : TF_Global_Form5(parent)
+{
+    setObjectName(name);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    black.setColor(QPalette::Text, Qt::black);
+    setPalette(black);
+
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 65,
+                           style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(B_Sair, &QToolButton::clicked, this, ui::guard(this, [this] { B_SairClick(); }));
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
+    Sair1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Sair1); // the shortcut works while the menu is not open
+    connect(Sair1, &QAction::triggered, this, ui::guard(this, [this] { Sair1Click(); }));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu3->popup(mapToGlobal(at)); });
+
+    // key preview: the form sees every key before the focused control does
+    qApp->installEventFilter(this);
+    ui::runGuarded(this, [this] { FormCreate(); });
+}
+
+TF_Single_Form5::~TF_Single_Form5()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& caption, const QString& hint,
+                                            int width, const QIcon& glyph)
+{
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(width, 26);
+    button->setIconSize(QSize(12, 12));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    QPalette navy = button->palette();
+    navy.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
+    button->setPalette(navy);
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+void TF_Single_Form5::FormCreate()
+{
+    QCoreApplication::processEvents();
+    TelaCriada = true;
+}
+
+void TF_Single_Form5::FormShow()
+{
+    TelaAtual = objectName();
+}
+
+void TF_Single_Form5::FormDestroy()
+{
+    TelaAtual.clear();
+}
+
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
+
+void TF_Single_Form5::Sair1Click()
+{
+    B_SairClick();
+}
+
+void TF_Single_Form5::showEvent(QShowEvent* event)
+{
+    TF_Global_Form5::showEvent(event);
+    if (!event->spontaneous())
+        ui::runGuarded(this, [this] { FormShow(); });
+}
+
+bool TF_Single_Form5::FormKeyPress(QWidget* focused)
+{
+    if (auto* grid = qobject_cast<ui::DbGrid*>(focused)) {
+        const int next = grid->selectedIndex() >= grid->columnCount() - 1 ? 0 : grid->selectedIndex() + 1;
+        grid->setSelectedIndex(next);
+        return false; // the grid gets the Enter too
+    }
+    const bool multiLine = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused);
+    const bool packGridArea = qobject_cast<QAbstractItemView*>(focused) && focused->parentWidget()
+                              && qobject_cast<ui::CxGrid*>(focused->parentWidget());
+    if (multiLine || packGridArea)
+        return false;
+    focusNextChild();
+    return true;
+}
+
+bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // only the first delivery, to the focused control of this form, counts
+    if (!widget || widget != QApplication::focusWidget() || widget->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & Qt::ControlModifier))
+        return false;
+    bool swallow = false;
+    ui::runGuarded(this, [&] { swallow = FormKeyPress(widget); });
+    return swallow;
+}
+
+} // namespace kavro::forms

@@ -1,0 +1,47 @@
+#pragma once
+// The single-record screen: the frame, plus the exit button and Escape, keyboard navigation
+// with Enter, and the bookkeeping of the screen most recently shown.
+
+#include "C_Global_Form5.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace kavro::forms {
+
+class TF_Single_Form5 : public TF_Global_Form5 {
+    Q_OBJECT
+public:
+    // `name` is the form's component name (its objectName), e.g. "F_ImportaExpedicaoPedido".
+    explicit TF_Single_Form5(const QString& name, QWidget* parent = nullptr);
+    ~TF_Single_Form5() override;
+
+    QToolButton* B_Sair;
+    QMenu* PopupMenu3;
+    QAction* Sair1;
+
+    // The component name of the screen most recently shown; empty at load and after any such
+    // screen is destroyed.
+    static QString TelaAtual;
+    // Set when the first such screen is created.
+    static bool TelaCriada;
+
+protected:
+    void FormCreate();
+    virtual void FormShow();
+    void FormDestroy();
+    // Enter handling; returns true when the character is swallowed.
+    bool FormKeyPress(QWidget* focused);
+    void B_SairClick();
+    void Sair1Click();
+
+    // A flat tool bar button with bold navy text and its glyph above the caption.
+    QToolButton* addToolButton(const QString& name, const QString& caption, const QString& hint, int width,
+                               const QIcon& glyph);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace kavro::forms
