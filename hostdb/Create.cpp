@@ -1,0 +1,150 @@
+#include "HostDatabase.h"
+
+#include "Credentials.h"
+#include "Data.h"
+#include "Schema.h"
+#include "Sql.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace kavro::hostdb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUserName = "KAVRO";
+constexpr const char* kRoleName = "KAVRO_USER";
+
+std::vector<fs::path> hostFiles(const fs::path& dir)
+{
+    std::vector<fs::path> files{dir / kMainFile, dir / kSettingsFile};
+    for (const std::string schema : kSchemas)
+        files.push_back(dir / (schema + ".db"));
+    return files;
+}
+
+// Removes what a failed creation left behind, so the folder can be used again.
+class PartialFiles {
+public:
+    explicit PartialFiles(const fs::path& dir) : dir_(dir) {}
+    ~PartialFiles()
+    {
+        if (done_)
+            return;
+        std::error_code ignored;
+        for (const auto& file : hostFiles(dir_)) {
+            fs::remove(file, ignored);
+            fs::remove(file.string() + "-journal", ignored);
+        }
+    }
+    void keep() { done_ = true; }
+
+private:
+    fs::path dir_;
+    bool done_ = false;
+};
+
+Connection openFile(const fs::path& file, int flags)
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, flags, nullptr);
+    Connection connection(raw);
+    if (rc != SQLITE_OK)
+        throw HostDbError("Não foi possível abrir \"" + file.string()
+                          + "\": " + sqlite3_errmsg(raw));
+    return connection;
+}
+
+void createFiles(const fs::path& dir)
+{
+    Connection db = openFile(dir / kMainFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    for (const std::string schema : kSchemas) {
+        sql::Statement attach(db.get(), "attach database ?1 as " + schema);
+        attach.bind(1, (dir / (schema + ".db")).string()).run();
+    }
+    sql::exec(db.get(), "begin");
+    createPersistentObjects(db.get());
+    sql::exec(db.get(), "commit");
+}
+
+void storeCredential(sqlite3* db, const char* table, const char* name,
+                     const std::string& password)
+{
+    const PasswordHash hash = hashPassword(password);
+    sql::Statement insert(db, std::string("insert into main.") + table
+                                  + " (name, salt, hash, iterations) values (?, ?, ?, ?)");
+    insert.bind(1, std::string(name))
+        .bind(2, hash.salt)
+        .bind(3, hash.hash)
+        .bind(4, std::int64_t{hash.iterations})
+        .run();
+}
+
+void fill(const fs::path& dir, const CreateOptions& options)
+{
+    Connection db = openFile(dir / kMainFile, SQLITE_OPEN_READWRITE);
+    prepareConnection(db.get());
+    sql::exec(db.get(), "begin");
+    storeCredential(db.get(), "host_user", kUserName, options.userPassword);
+    storeCredential(db.get(), "host_role", kRoleName, options.rolePassword);
+    if (options.demo || options.orders > 0 || options.boxes > 0)
+        writeReferenceData(db.get());
+    if (options.demo)
+        writeDemoData(db.get());
+    if (options.orders > 0 || options.boxes > 0)
+        writeBulkData(db.get(), options.orders, options.boxes);
+    sql::exec(db.get(), "commit");
+}
+
+} // namespace
+
+void create(const fs::path& dir, const CreateOptions& options)
+{
+    if (options.userPassword.empty() || options.rolePassword.empty())
+        throw HostDbError("As senhas do usuário e do papel do banco de dados do host são "
+                          "obrigatórias.");
+    if (options.orders < 0 || options.boxes < 0)
+        throw HostDbError("O número de pedidos e de caixas não pode ser negativo.");
+    if (fs::exists(dir) && !fs::is_directory(dir))
+        throw HostDbError("\"" + dir.string() + "\" existe e não é uma pasta.");
+    for (const auto& file : hostFiles(dir)) {
+        if (fs::exists(file))
+            throw HostDbError("A pasta \"" + dir.string()
+                              + "\" já contém um banco de dados do host Kavro (\""
+                              + file.filename().string() + "\"); nada foi alterado.");
+    }
+    fs::create_directories(dir);
+    const fs::path absolute = fs::absolute(dir).lexically_normal();
+
+    PartialFiles partial(absolute);
+    createFiles(absolute);
+    fill(absolute, options);
+
+    Settings settings;
+    settings.set("SERVER NAME", absolute.string());
+    settings.set("USER NAME", kUserName);
+    settings.set("PASSWORD", options.userPassword);
+    settings.set("ROLE NAME", kRoleName);
+    settings.set("ROLE PASSWORD", options.rolePassword);
+    settings.write(absolute / kSettingsFile);
+    partial.keep();
+}
+
+void setHostSetting(const fs::path& dir, const std::string& name, const std::string& value)
+{
+    const fs::path mainFile = dir / kMainFile;
+    if (!fs::is_regular_file(mainFile))
+        throw HostDbError("A pasta \"" + dir.string()
+                          + "\" não é um banco de dados do host Kavro: falta o arquivo "
+                          + kMainFile + ".");
+    Connection db = openFile(mainFile, SQLITE_OPEN_READWRITE);
+    prepareConnection(db.get());
+    sql::Statement write(db.get(), "insert into main.host_setting (name, value) values (?1, ?2) "
+                                   "on conflict (name) do update set value = excluded.value");
+    write.bind(1, name).bind(2, value).run();
+}
+
+} // namespace kavro::hostdb

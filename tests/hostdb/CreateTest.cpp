@@ -1,0 +1,280 @@
+#include "HostDbFixture.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace kavro::test {
+namespace {
+
+namespace fs = std::filesystem;
+using hostdb::HostDbError;
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool anyFileHolds(const fs::path& dir, const std::string& secret)
+{
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".ini"
+            && readFile(entry.path()).find(secret) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(HostDbCreate, DemoSetHoldsEveryCaseToTry)
+{
+    TempDir tmp;
+    createHostDb(tmp.path());
+    auto connection = connectHostDb(tmp.path());
+    sqlite3* db = connection.get();
+    const auto count = [&](const std::string& sql) { return queryInteger(db, sql); };
+
+    // Two companies, with accents and small letters.
+    EXPECT_EQ(count("select count(*) from kavro_fis.empresa where razao_social <> upper(razao_social)"),
+              2);
+    EXPECT_EQ(queryText(db, "select razao_social from kavro_fis.empresa where codigo_empresa = 2"),
+              "Frigorífico São Bento S.A.");
+    EXPECT_GE(count("select count(*) from kavro_fin.cliente where ativo = 'N'"), 1);
+    EXPECT_GE(count("select count(*) from kavro_fin.cliente where ativo = 'S'"), 1);
+    EXPECT_EQ(count("select count(distinct codigo_empresa) from kavro_mat.almoxarifado"), 2);
+
+    // Orders in every status; the approved one on a manifest has two items of two products.
+    EXPECT_EQ(queryText(db, "select group_concat(situacao, '') from (select distinct situacao "
+                            "from kavro_ven.pedido order by situacao)"),
+              "ACEFX");
+    EXPECT_EQ(count("select count(distinct sequencial_produto) from kavro_ven.item_pedido "
+                    "where sequencial_pedido = 1000"),
+              2);
+    EXPECT_EQ(queryText(db, "select situacao || coalesce(sequencial_romaneio, '-') "
+                            "from kavro_ven.pedido where sequencial_pedido = 1001"),
+              "A-");
+    EXPECT_EQ(queryText(db, "select situacao from kavro_ven.pedido p where sequencial_romaneio "
+                            "is not null and situacao not in ('A', 'E', 'C', 'F')"),
+              "X");
+    // Order 1006 holds one product in two items.
+    EXPECT_EQ(count("select max(n) from (select count(*) n from kavro_ven.item_pedido "
+                    "where sequencial_pedido = 1006 group by sequencial_produto)"),
+              2);
+    // The invoiced order was shipped: its rows, its boxes marked, its items refreshed.
+    EXPECT_EQ(count("select count(*) from kavro_ven.item_pedido_lote l join kavro_ven.item_pedido i "
+                    "using (sequencial_item_pedido) where i.sequencial_pedido = 1004"),
+              3);
+    EXPECT_EQ(count("select count(*) from kavro_pcp.lote_entrada where expedido = 1"), 3);
+    EXPECT_EQ(count("select sum(quantidade_expedida) from kavro_ven.item_pedido "
+                    "where sequencial_pedido = 1004"),
+              3);
+
+    // Boxes: 12 digits; available for both products of order 1000; cancelled; in a warehouse
+    // of company 2; one whose leading zeros matter.
+    EXPECT_EQ(count("select count(*) from kavro_pcp.lote_entrada where length(numero_caixa) <> 12 "
+                    "or numero_caixa glob '*[^0-9]*'"),
+              0);
+    EXPECT_EQ(count("select count(distinct l.sequencial_produto) from kavro_pcp.lote_entrada l "
+                    "join kavro_mat.almoxarifado a using (codigo_almoxarifado) "
+                    "join kavro_ven.item_pedido i on i.sequencial_produto = l.sequencial_produto "
+                    "where i.sequencial_pedido = 1000 and a.codigo_empresa = 1 "
+                    "and l.expedido = 0 and l.cancelado = 0"),
+              2);
+    EXPECT_EQ(count("select count(*) from kavro_pcp.lote_entrada where cancelado = 1"), 1);
+    EXPECT_GE(count("select count(*) from kavro_pcp.lote_entrada l join kavro_mat.almoxarifado a "
+                    "using (codigo_almoxarifado) where a.codigo_empresa = 2 and l.expedido = 0"),
+              1);
+    EXPECT_EQ(count("select count(*) from kavro_pcp.lote_entrada "
+                    "where numero_caixa = lpad('123', 12, '0')"),
+              1);
+
+    // Pending inconsistencies: several companies, dates and kinds, one long description.
+    EXPECT_GE(count("select count(distinct codigo_empresa) from kavro_fis.inconsistencia_pendente"), 2);
+    EXPECT_GE(count("select count(distinct data) from kavro_fis.inconsistencia_pendente"), 2);
+    EXPECT_GE(count("select count(distinct especie) from kavro_fis.inconsistencia_pendente"), 3);
+    EXPECT_GT(count("select max(length(descricao_erro)) from kavro_fis.inconsistencia_pendente"),
+              250);
+}
+
+TEST(HostDbCreate, BulkSetFitsEveryOrderWithEveryBox)
+{
+    TempDir tmp;
+    createHostDb(tmp.path(), false, 30, 1000);
+    auto connection = connectHostDb(tmp.path());
+    sqlite3* db = connection.get();
+    EXPECT_EQ(queryInteger(db, "select count(*) from kavro_ven.pedido where situacao = 'A' "
+                               "and sequencial_romaneio is not null and codigo_empresa = 1"),
+              30);
+    EXPECT_EQ(queryInteger(db, "select count(*) from kavro_pcp.lote_entrada l "
+                               "join kavro_mat.almoxarifado a using (codigo_almoxarifado) "
+                               "where expedido = 0 and cancelado = 0 and a.codigo_empresa = 1"),
+              1000);
+    EXPECT_EQ(queryInteger(db, "select count(distinct sequencial_produto) from kavro_pcp.lote_entrada"),
+              10);
+    // Each order has exactly one item for each box's product.
+    EXPECT_EQ(queryInteger(db, "select count(*) from (select 1 from kavro_ven.pedido p "
+                               "join kavro_ven.item_pedido i using (sequencial_pedido) "
+                               "group by p.sequencial_pedido, i.sequencial_produto "
+                               "having count(*) <> 1)"),
+              0);
+    EXPECT_EQ(queryInteger(db, "select count(*) from kavro_ven.item_pedido"), 300);
+    EXPECT_EQ(queryInteger(db, "select count(*) from kavro_pcp.lote_entrada l where not exists "
+                               "(select 1 from kavro_ven.item_pedido i where i.sequencial_pedido "
+                               "= (select min(sequencial_pedido) from kavro_ven.pedido) "
+                               "and i.sequencial_produto = l.sequencial_produto)"),
+              0);
+    EXPECT_EQ(queryInteger(db, "select count(distinct numero_caixa) from kavro_pcp.lote_entrada "
+                               "where length(numero_caixa) = 12"),
+              1000);
+}
+
+TEST(HostDbCreate, RefusesAnExistingHostDatabaseAndMakesMissingFolders)
+{
+    TempDir tmp;
+    const fs::path dir = tmp / "a" / "b";
+    createHostDb(dir, false);
+    const std::string before = readFile(dir / "kavro.db");
+    try {
+        createHostDb(dir, true);
+        ADD_FAILURE() << "created over an existing host database";
+    } catch (const HostDbError& e) {
+        EXPECT_NE(std::string(e.what()).find("já contém um banco de dados do host"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(readFile(dir / "kavro.db"), before);
+    EXPECT_NO_THROW(connectHostDb(dir));
+
+    // No built-in password: creation without one is refused.
+    hostdb::CreateOptions noPassword;
+    noPassword.rolePassword = "x";
+    EXPECT_THROW(hostdb::create(tmp / "c", noPassword), HostDbError);
+}
+
+TEST(HostDbCreate, SettingsFileIsPrivateAndPasswordsAreStoredOnlyAsHashes)
+{
+    TempDir tmp;
+    createHostDb(tmp.path(), true);
+    const fs::path ini = tmp / "kavro.ini";
+    struct stat info {};
+    ASSERT_EQ(stat(ini.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const auto settings = hostdb::Settings::read(ini);
+    EXPECT_EQ(settings.value("SERVER NAME"), fs::absolute(tmp.path()).lexically_normal().string());
+    EXPECT_EQ(settings.value("user name"), "KAVRO");
+    EXPECT_EQ(settings.value("PASSWORD"), kUserPassword);
+    EXPECT_EQ(settings.value("ROLE NAME"), "KAVRO_USER");
+    EXPECT_EQ(settings.value("Role Password"), kRolePassword);
+    // What the settings say opens a session and enables the role.
+    auto db = hostdb::connect(*settings.value("SERVER NAME"),
+                              {*settings.value("USER NAME"), *settings.value("PASSWORD")});
+    exec(db.get(), "select \"kavro.set_role\"('" + *settings.value("ROLE NAME") + "', '"
+                       + *settings.value("ROLE PASSWORD") + "')");
+
+    EXPECT_FALSE(anyFileHolds(tmp.path(), kUserPassword));
+    EXPECT_FALSE(anyFileHolds(tmp.path(), kRolePassword));
+}
+
+TEST(HostDbSettings, NamesIgnoreCaseAndTheFirstWins)
+{
+    TempDir tmp;
+    const fs::path file = tmp / "kavro.ini";
+    std::ofstream(file) << "# comentário\nUser Name=primeiro\r\nUSER NAME=segundo\n"
+                           "PASSWORD=a=b\nvazio=\nsem sinal de igual\n";
+    auto settings = hostdb::Settings::read(file);
+    EXPECT_EQ(settings.value("user name"), "primeiro");
+    EXPECT_EQ(settings.value("password"), "a=b");
+    EXPECT_EQ(settings.value("VAZIO"), "");
+    EXPECT_EQ(settings.value("sem sinal de igual"), std::nullopt);
+
+    settings.set("USER NAME", "novo");
+    settings.write(file);
+    EXPECT_EQ(hostdb::Settings::read(file).value("User Name"), "novo");
+
+    settings.set("PASSWORD", "linha\nINJETADA=1");
+    EXPECT_THROW(settings.write(file), HostDbError);
+    EXPECT_EQ(hostdb::Settings::read(file).value("INJETADA"), std::nullopt);
+}
+
+// Runs the tool with the given environment prefix; returns its exit status and all it printed.
+std::pair<int, std::string> runTool(const std::string& environment, const std::string& arguments)
+{
+    const std::string tool = KAVRO_HOSTDB_TOOL;
+    const std::string command = "env -u KAVRO_PASSWORD -u KAVRO_ROLE_PASSWORD " + environment
+                                + " '" + tool + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, {}};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(HostDbTool, CreatesWithoutShowingAnyPassword)
+{
+    TempDir tmp;
+    const std::string secret = "SegredoDoAmbiente123";
+    const std::string role = "PapelDoAmbiente456";
+    const fs::path fromEnvironment = tmp / "ambiente";
+    auto [status, output] = runTool("KAVRO_PASSWORD=" + secret + " KAVRO_ROLE_PASSWORD=" + role,
+                                    "create '" + fromEnvironment.string() + "' --demo");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find(secret), std::string::npos) << output;
+    EXPECT_EQ(output.find(role), std::string::npos) << output;
+    EXPECT_EQ(hostdb::Settings::read(fromEnvironment / "kavro.ini").value("PASSWORD"), secret);
+    EXPECT_EQ(hostdb::Settings::read(fromEnvironment / "kavro.ini").value("ROLE PASSWORD"), role);
+    EXPECT_NO_THROW(hostdb::connect(fromEnvironment, {"KAVRO", secret}));
+
+    // Without the variables the passwords are generated, different, and still not shown.
+    const fs::path generated = tmp / "gerada";
+    std::tie(status, output) = runTool("", "create '" + generated.string() + "' --orders 5 --boxes 20");
+    EXPECT_EQ(status, 0) << output;
+    const auto settings = hostdb::Settings::read(generated / "kavro.ini");
+    const std::string password = settings.value("PASSWORD").value_or("");
+    const std::string rolePassword = settings.value("ROLE PASSWORD").value_or("");
+    const std::regex strong("[A-Z0-9]{29}");
+    EXPECT_TRUE(std::regex_match(password, strong)) << "generated password has the wrong form";
+    EXPECT_TRUE(std::regex_match(rolePassword, strong));
+    EXPECT_NE(password, rolePassword);
+    EXPECT_EQ(output.find(password), std::string::npos);
+    EXPECT_EQ(output.find(rolePassword), std::string::npos);
+    EXPECT_NO_THROW(hostdb::connect(generated, {"KAVRO", password}));
+
+    // A second create over it fails with a clear message, and shows no password either.
+    std::tie(status, output) = runTool("KAVRO_PASSWORD=" + secret, "create '" + generated.string() + "'");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("já contém um banco de dados do host"), std::string::npos) << output;
+    EXPECT_EQ(output.find(secret), std::string::npos);
+    EXPECT_EQ(hostdb::Settings::read(generated / "kavro.ini").value("PASSWORD"), password);
+
+    std::tie(status, output) = runTool("", "create '" + (tmp / "x").string() + "' --orders muitos");
+    EXPECT_EQ(status, 2) << output;
+}
+
+TEST(HostDbTool, SetWritesAHostSetting)
+{
+    TempDir tmp;
+    createHostDb(tmp.path(), false);
+    auto [status, output] = runTool("", "set '" + tmp.path().string() + "' clock_offset_seconds -3600");
+    EXPECT_EQ(status, 0) << output;
+    std::tie(status, output) = runTool("", "set '" + tmp.path().string() + "' CLOCK_OFFSET_SECONDS 7200");
+    EXPECT_EQ(status, 0) << output;
+    auto db = connectHostDb(tmp.path());
+    EXPECT_EQ(queryText(db.get(), "select group_concat(value) from main.host_setting "
+                                  "where name = 'clock_offset_seconds'"),
+              "7200");
+    std::tie(status, output) = runTool("", "set '" + (tmp / "nada").string() + "' a 1");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("não é um banco de dados do host Kavro"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(tmp / "nada"));
+}
+
+} // namespace
+} // namespace kavro::test
