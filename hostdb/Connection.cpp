@@ -80,7 +80,6 @@ void applyPragmas(sqlite3* db)
                    + ".synchronous = full;";
     pragmas += "pragma case_sensitive_like = on; pragma foreign_keys = on;";
     sql::exec(db, pragmas);
-    sqlite3_busy_timeout(db, 5000);
 }
 
 void checkLogin(sqlite3* db, const Login& login)
@@ -121,6 +120,7 @@ void prepareConnection(sqlite3* db)
         throw HostDbError("A conexão com o banco de dados do host precisa estar aberta sobre o "
                           "arquivo kavro.db, não em memória.");
     const fs::path mainFile(mainName);
+    sqlite3_busy_timeout(db, 5000);
     checkMark(db, "main", mainFile);
     attachSchemaFiles(db, mainFile.parent_path());
     applyPragmas(db);
