@@ -89,7 +89,10 @@ void checkLogin(sqlite3* db, const Login& login)
     if (!user.step()) {
         // Spend the same work on an unknown user as on a wrong password, so the answer's
         // timing does not tell which users exist.
-        verifyPassword(login.password, hashPassword("", kPasswordIterations));
+        static constexpr char kNoSalt[] = "00000000000000000000000000000000";
+        static constexpr char kNoHash[] =
+            "0000000000000000000000000000000000000000000000000000000000000000";
+        verifyPassword(login.password, {kNoSalt, kNoHash, kPasswordIterations});
         throw HostDbError(kLogonDenied);
     }
     const PasswordHash stored{user.text(0), user.text(1), static_cast<int>(user.integer(2))};
