@@ -80,7 +80,6 @@ void applyPragmas(sqlite3* db)
                    + ".synchronous = full;";
     pragmas += "pragma case_sensitive_like = on; pragma foreign_keys = on;";
     sql::exec(db, pragmas);
-    sqlite3_busy_timeout(db, 5000);
 }
 
 void checkLogin(sqlite3* db, const Login& login)
@@ -90,7 +89,10 @@ void checkLogin(sqlite3* db, const Login& login)
     if (!user.step()) {
         // Spend the same work on an unknown user as on a wrong password, so the answer's
         // timing does not tell which users exist.
-        verifyPassword(login.password, hashPassword("", kPasswordIterations));
+        static constexpr char kNoSalt[] = "00000000000000000000000000000000";
+        static constexpr char kNoHash[] =
+            "0000000000000000000000000000000000000000000000000000000000000000";
+        verifyPassword(login.password, {kNoSalt, kNoHash, kPasswordIterations});
         throw HostDbError(kLogonDenied);
     }
     const PasswordHash stored{user.text(0), user.text(1), static_cast<int>(user.integer(2))};
@@ -121,6 +123,7 @@ void prepareConnection(sqlite3* db)
         throw HostDbError("A conexão com o banco de dados do host precisa estar aberta sobre o "
                           "arquivo kavro.db, não em memória.");
     const fs::path mainFile(mainName);
+    sqlite3_busy_timeout(db, 5000);
     checkMark(db, "main", mainFile);
     attachSchemaFiles(db, mainFile.parent_path());
     applyPragmas(db);

@@ -107,5 +107,37 @@ TEST(HostDbAtomicity, CrashBeforeTheCommitPointLeavesNeitherFileChanged)
     EXPECT_EQ(queryText(other.get(), weights), "0");
 }
 
+// A block that fails midway, after its first rows went in and the host's trigger marked their
+// boxes in another file, leaves nothing behind once rolled back: rows, marks and sequence.
+TEST(HostDbAtomicity, FailingBlockUndoesRowsMarksAndSequence)
+{
+    TempDir tmp;
+    createHostDb(tmp.path());
+    auto connection = connectHostDb(tmp.path());
+    sqlite3* db = connection.get();
+    const char* state = "select (select count(*) from kavro_ven.item_pedido_lote) || '/' || "
+                        "(select count(*) from kavro_pcp.lote_entrada where expedido = 1) || '/' || "
+                        "(select last_value from kavro_ven.host_sequence)";
+    const auto before = queryText(db, state);
+    ASSERT_EQ(before, "3/3/3");
+
+    exec(db, "begin");
+    const std::string error = errorOf(db, R"(
+        insert into kavro_ven.item_pedido_lote
+            (id_item_pedido_lote, sequencial_item_pedido, id_lote, peso, numero_caixa,
+             sequencial_produto, quantidade, data_movimentacao, nome_terminal, tara)
+        select "kavro_ven.sq_item_pedido_lote.nextval"(), 1, l.numero_caixa, l.peso,
+               l.numero_caixa, l.sequencial_produto, 1, sysdate(), 'Importacao Expedicao',
+               case when l.numero_caixa = '000000100003'
+                    then raise_application_error(-20001, 'ATENÇÃO CAIXA 3')
+                    else l.tara_total end
+          from kavro_pcp.lote_entrada l
+         where l.numero_caixa in ('000000100001', '000000100002', '000000100003')
+         order by l.numero_caixa)");
+    EXPECT_EQ(error, "ORA-20001: ATENÇÃO CAIXA 3");
+    exec(db, "rollback");
+    EXPECT_EQ(queryText(db, state), before);
+}
+
 } // namespace
 } // namespace kavro::test
