@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <iomanip>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace kavro::hostdb {
@@ -211,11 +214,30 @@ std::time_t clockOffset(sqlite3* db)
     return static_cast<std::time_t>(offset);
 }
 
-// The server's clock, local time, moved by the host setting clock_offset_seconds.
+// The host setting clock_fixed stops the server's clock at one moment ("YYYY-MM-DD HH:MM:SS",
+// local time), so that a time rule can be shown and tested to the second.
+std::optional<std::time_t> clockFixed(sqlite3* db)
+{
+    sql::Statement s(db, "select value from main.host_setting where name = 'clock_fixed'");
+    if (!s.step() || s.isNull(0))
+        return std::nullopt;
+    const std::string text = s.text(0);
+    std::tm fixed{};
+    std::istringstream in(text);
+    in >> std::get_time(&fixed, "%Y-%m-%d %H:%M:%S");
+    if (in.fail())
+        throw HostDbError("Configuração clock_fixed inválida no banco de dados do host: \"" + text + "\"");
+    fixed.tm_isdst = -1;
+    return std::mktime(&fixed);
+}
+
+// The server's clock, local time (or the fixed moment of clock_fixed), moved by the host
+// setting clock_offset_seconds.
 void sysdate(sqlite3_context* ctx, int, Args)
 {
     guarded(ctx, [&] {
-        const std::time_t now = std::time(nullptr) + clockOffset(dbOf(ctx));
+        const std::time_t base = clockFixed(dbOf(ctx)).value_or(std::time(nullptr));
+        const std::time_t now = base + clockOffset(dbOf(ctx));
         std::tm local{};
         if (!localtime_r(&now, &local))
             throw HostDbError("relógio do servidor fora do intervalo");

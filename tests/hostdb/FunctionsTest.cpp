@@ -194,6 +194,16 @@ TEST_F(HostFunctions, SysdateIsTheServerClockMovedByTheHostSetting)
     EXPECT_NE(errorOf(db(), "select sysdate()").find("clock_offset_seconds"), std::string::npos);
 }
 
+TEST_F(HostFunctions, AFixedServerClockStopsAtItsMomentAndStillTakesTheOffset)
+{
+    hostdb::setHostSetting(dir(), "clock_fixed", "2025-03-10 12:00:00");
+    EXPECT_EQ(queryText(db(), "select sysdate()"), "2025-03-10 12:00:00");
+    hostdb::setHostSetting(dir(), "clock_offset_seconds", "-10801");
+    EXPECT_EQ(queryText(db(), "select sysdate()"), "2025-03-10 08:59:59");
+    hostdb::setHostSetting(dir(), "clock_fixed", "ontem");
+    EXPECT_NE(errorOf(db(), "select sysdate()").find("clock_fixed"), std::string::npos);
+}
+
 TEST_F(HostFunctions, ItemRefreshCountsItsShippedBoxes)
 {
     const char* item6 = "select quantidade_expedida || '/' || peso_expedido "

@@ -1,0 +1,147 @@
+#include "U_Datamodule_Library.h"
+
+#include "SqlTexts.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/core/Convert.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteDriver.h"
+#include "platform/ui/ExceptionDispatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kavro::session {
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+// Opens the host database named by SERVER NAME and logs in with USER NAME and PASSWORD.
+std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params)
+{
+    const QString server = params.value("SERVER NAME");
+    if (server.isEmpty())
+        throw db::EDatabaseError(QStringLiteral("Servidor do banco de dados não configurado (SERVER NAME)."));
+    try {
+        hostdb::Connection connection = hostdb::connect(
+            server.toStdString(), hostdb::Login{params.value("USER NAME").toStdString(), params.value("PASSWORD").toStdString()});
+        return std::make_unique<db::SqliteConnection>(connection.release(), true);
+    } catch (const hostdb::HostDbError& error) {
+        throw db::EDatabaseError(QString::fromStdString(error.what()));
+    }
+}
+
+// Oracle's SET ROLE takes no bind variables, so its name and password are written into the
+// text: only plain identifiers may be, so that no setting can change what the statement does.
+void requirePlainIdentifier(const QString& value, const char* setting)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$#]+$"));
+    if (!plain.match(value).hasMatch())
+        throw db::EDatabaseError(QStringLiteral("Configuração %1 inválida: use apenas letras, dígitos, _, $ ou #.").arg(QLatin1StringView(setting)));
+}
+
+} // namespace
+
+TDataModule_Library::TDataModule_Library(ModuleSettings settings, const QString& hostDir, QObject* parent)
+    : QObject(parent), Database1(dataBase()), settings_(std::move(settings))
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1.setParams(defaultParams(settings_));
+    Database1.setConnector(connectToHost);
+    Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
+    DataModuleCreate(hostDir);
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    Database1.close();
+}
+
+db::ParamList TDataModule_Library::defaultParams(const ModuleSettings& settings)
+{
+    return db::ParamList({
+        QStringLiteral("SERVER NAME=") + settings.value("SERVER NAME"),
+        QStringLiteral("USER NAME=") + settings.value("USER NAME"),
+        QStringLiteral("PASSWORD=") + settings.value("PASSWORD"),
+        QStringLiteral("NET PROTOCOL=TNS"),
+        QStringLiteral("OPEN MODE=READ/WRITE"),
+        QStringLiteral("SQLQRYMODE=SERVER"),
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("LANGDRIVER=BLLT1PT0"),
+        QStringLiteral("ENABLE BCD=FALSE"),
+        QStringLiteral("ENABLE INTEGERS=FALSE"),
+        QStringLiteral("MAX ROWS=-1"),
+        QStringLiteral("ROWSET SIZE=20"),
+        QStringLiteral("BATCH COUNT=200"),
+        QStringLiteral("BLOB SIZE=8192"),
+        QStringLiteral("BLOBS TO CACHE=6144"),
+        QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+        QStringLiteral("SCHEMA CACHE SIZE=8"),
+        QStringLiteral("SCHEMA CACHE TIME=-1"),
+        QStringLiteral("SCHEMA CACHE DIR="),
+        QStringLiteral("LIST SYNONYMS=NONE"),
+        QStringLiteral("DEFAULT COMPANY=1"),
+    });
+}
+
+void TDataModule_Library::DataModuleCreate(const QString& hostDir)
+{
+    const QString path = QDir(hostDir).filePath(localizationFileName());
+    if (!QFileInfo::exists(path))
+        return;
+    try {
+        cxLocalizer.loadFromFile(path);
+        cxLocalizer.setLanguageIndex(1);
+        cxLocalizer.setActive(true);
+    } catch (...) {
+        // an unreadable file is reported and the data module is created all the same
+        ui::dispatchException(this, std::current_exception());
+    }
+}
+
+db::Statement TDataModule_Library::setRoleStatement() const
+{
+    db::Statement statement = sessionStatement("SetRole");
+    const QString role = settings_.value("ROLE NAME");
+    const QString password = settings_.value("ROLE PASSWORD");
+    requirePlainIdentifier(role, "ROLE NAME");
+    requirePlainIdentifier(password, "ROLE PASSWORD");
+    statement.lines = QStringList{statement.lines.join(QLatin1Char(' ')).arg(role, password)};
+    return statement;
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database& sender)
+{
+    db::Query query(dataBase());
+    query.setObjectName(QStringLiteral("Database1AfterConnect"));
+    query.setStatement(setRoleStatement());
+    query.setParam("role_name", settings_.value("ROLE NAME"));
+    query.setParam("role_password", settings_.value("ROLE PASSWORD"));
+    query.execSQL();
+
+    query.setStatement(sessionStatement("SetNlsParameters"));
+    query.execSQL();
+
+    double company = 1;
+    try {
+        if (const auto value = sender.params().find("DEFAULT COMPANY"))
+            company = strToFloat(*value);
+    } catch (const EConvertError&) {
+        company = 1;
+    }
+    query.setStatement(sessionStatement("SetEmpresa"));
+    query.setParam("empresa", company);
+    query.execSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa)
+{
+    db::Query query(dataBase());
+    query.setStatement(sessionStatement("SetEmpresa"));
+    query.setParam("empresa", codigo_empresa);
+    query.execSQL();
+}
+
+} // namespace kavro::session

@@ -1,0 +1,1 @@
+delete kavro.kavro_session where name like '*BDE*%'

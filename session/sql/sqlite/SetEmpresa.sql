@@ -1,0 +1,1 @@
+select "KAVRO.PKG_KAVRO.SET_EMPRESA"(:empresa)

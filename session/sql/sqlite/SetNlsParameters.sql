@@ -1,0 +1,1 @@
+select "KAVRO.SET_NLS_PARAMETERS"()

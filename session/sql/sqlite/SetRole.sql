@@ -1,0 +1,1 @@
+select "KAVRO.SET_ROLE"(:role_name, :role_password)
