@@ -68,7 +68,8 @@ QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& 
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setFixedSize(width, 26);
-    button->setIconSize(QSize(12, 12));
+    button->setIconSize(QSize(11, 11));
+    button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);

@@ -64,10 +64,13 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(Panel_ToolBar);
-    body_ = new QVBoxLayout;
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    body_ = new QVBoxLayout(body);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
-    outer->addLayout(body_, 1);
+    outer->addWidget(body, 1);
 
     setClientSize(398, 210);
     // fixed single border: the frame's own size cannot be dragged

@@ -36,9 +36,24 @@ QDateTime fromDays(double days)
     return QDateTime(date, QTime(0, 0)).addMSecs(ms);
 }
 
+namespace {
+QString& shortDateFormat()
+{
+    static QString format = QStringLiteral("dd/MM/yyyy");
+    return format;
+}
+} // namespace
+
+void setShortDateFormat(const QString& format)
+{
+    QString qtFormat = format;
+    qtFormat.replace(QLatin1Char('m'), QLatin1Char('M')); // in a date, m is the month
+    shortDateFormat() = qtFormat;
+}
+
 QString formatShortDate(const QDate& date)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    return date.toString(shortDateFormat());
 }
 
 QString formatDateTime(const QDateTime& value)

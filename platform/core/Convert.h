@@ -12,7 +12,9 @@ namespace kavro {
 double toDays(const QDateTime& value);
 QDateTime fromDays(double days);
 
-// "dd/mm/yyyy", the module's short date format.
+// The module's short date format, set when the library loads, in the platform's notation
+// ("dd/mm/yyyy": d day, m month, y year).
+void setShortDateFormat(const QString& format);
 QString formatShortDate(const QDate& date);
 // A date-time as the module writes one: the short date, followed by " hh:mm:ss" unless the
 // time is midnight.

@@ -1,0 +1,142 @@
+#include "ModuleApplication.h"
+
+#include "framework/errors/U_Erro.h"
+#include "framework/lookup/C_PesquisaGlobal.h"
+#include "framework/lookup/C_PesquisaGlobal2.h"
+#include "framework/lookup/C_PesquisaGlobal5.h"
+#include "framework/lookup/C_PesquisaGlobal5Report.h"
+#include "platform/core/Convert.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/ui/ComponentPack.h"
+#include "platform/ui/ExceptionDispatch.h"
+#include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
+#include "session/SessionQueries.h"
+#include "session/U_Datamodule_Library.h"
+
+#include <QApplication>
+
+// Statement texts are resources of the static libraries; registering them here does not depend
+// on the order in which the library's static initialisers run.
+static void initResources()
+{
+    Q_INIT_RESOURCE(kavro_session_sql);
+}
+
+namespace kavro::module {
+
+namespace {
+int applicationArgc = 1;
+char applicationName[] = "kavro_expedicao";
+char* applicationArgv[] = {applicationName, nullptr};
+
+// Takes the object out of its variable, clears the variable, then destroys the object.
+template <typename T>
+void destroy(std::unique_ptr<T>& owner, T*& variable)
+{
+    std::unique_ptr<T> object = std::move(owner);
+    variable = nullptr;
+    object.reset();
+}
+} // namespace
+
+ModuleApplication::ModuleApplication(const QString& libraryDir)
+{
+    initResources();
+    if (!QApplication::instance())
+        ownApplication_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+
+    ui::ComponentPack::initialize();
+
+    pesquisaGlobal_ = std::make_unique<lookup::TF_PesquisaGlobal>();
+    lookup::F_PesquisaGlobal = pesquisaGlobal_.get();
+    pesquisaGlobal2_ = std::make_unique<lookup::TF_PesquisaGlobal2>();
+    lookup::F_PesquisaGlobal2 = pesquisaGlobal2_.get();
+    pesquisaGlobal5_ = std::make_unique<lookup::TF_PesquisaGlobal5>();
+    lookup::F_PesquisaGlobal5 = pesquisaGlobal5_.get();
+    pesquisaGlobal5Report_ = std::make_unique<lookup::TF_PesquisaGlobal5Report>();
+    lookup::F_PesquisaGlobal5Report = pesquisaGlobal5Report_.get();
+    erro_ = std::make_unique<errors::TF_Erro>();
+    errors::F_Erro = erro_.get();
+    dataModule_ = std::make_unique<session::TDataModule_Library>(session::ModuleSettings::load(libraryDir),
+                                                                  QCoreApplication::applicationDirPath());
+    session::DataModule_Library = dataModule_.get();
+
+    setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+ModuleApplication::~ModuleApplication()
+{
+    if (!QCoreApplication::instance()) {
+        // the host has already torn down its application: widgets can no longer be destroyed,
+        // and the process is ending anyway
+        (void)pesquisaGlobal_.release();
+        (void)pesquisaGlobal2_.release();
+        (void)pesquisaGlobal5_.release();
+        (void)pesquisaGlobal5Report_.release();
+        (void)erro_.release();
+        (void)applicationWindow_.release();
+        return;
+    }
+    for (auto& screen : screens_)
+        delete screen.data();
+    destroyLongLivedObjects();
+    applicationWindow_.reset();
+    ownApplication_.reset();
+}
+
+void ModuleApplication::DBSync(const void* handle)
+{
+    if (!applicationWindow_) {
+        applicationWindow_ = std::make_unique<QWidget>();
+        applicationWindow_->setObjectName(QStringLiteral("Application"));
+    }
+    ui::setExceptionHandler([](QObject* sender, const kavro::Exception& error) {
+        if (errors::F_Erro)
+            errors::F_Erro->Translate(sender, error);
+    });
+
+    db::Database& database = session::DataModule_Library->Database1;
+    database.closeDatasets();
+    database.close();
+    database.attach(handle);
+    const QString parameters = session::LerParametrosSessao();
+    database.detach();
+    database.setParams(db::ParamList::fromText(parameters));
+    database.attach(handle);
+
+    int language = 1;
+    try {
+        language = static_cast<int>(strToInt(database.params().value("LANGUAGE")));
+    } catch (const EConvertError&) {
+        language = 1;
+    }
+    session::DataModule_Library->siLangDispatcher_Main.setActiveLanguage(language);
+}
+
+void ModuleApplication::Ex_F_ImportaExpedicaoPedido(bool modal)
+{
+    auto* screen = new shipping::TF_ImportaExpedicaoPedido();
+    screens_.emplace_back(screen);
+    shipping::F_ImportaExpedicaoPedido = screen;
+    screen->ExibirTela(modal);
+}
+
+void ModuleApplication::LibExit()
+{
+    // nothing may reach the error window once it is gone
+    ui::setExceptionHandler({});
+    destroyLongLivedObjects();
+    ui::ComponentPack::finalize();
+}
+
+void ModuleApplication::destroyLongLivedObjects()
+{
+    destroy(pesquisaGlobal_, lookup::F_PesquisaGlobal);
+    destroy(pesquisaGlobal2_, lookup::F_PesquisaGlobal2);
+    destroy(pesquisaGlobal5_, lookup::F_PesquisaGlobal5);
+    destroy(pesquisaGlobal5Report_, lookup::F_PesquisaGlobal5Report);
+    destroy(erro_, errors::F_Erro);
+    destroy(dataModule_, session::DataModule_Library);
+}
+
+} // namespace kavro::module

@@ -1,0 +1,61 @@
+#pragma once
+// The module's application object: what loading the library creates, what the three exports
+// do, and what unloading destroys. It owns every form and the data module; the module-wide
+// variables (F_Erro, DataModule_Library, ...) only refer to them.
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace kavro::errors {
+class TF_Erro;
+}
+namespace kavro::lookup {
+class TF_PesquisaGlobal;
+class TF_PesquisaGlobal2;
+class TF_PesquisaGlobal5;
+class TF_PesquisaGlobal5Report;
+} // namespace kavro::lookup
+namespace kavro::session {
+class TDataModule_Library;
+}
+
+namespace kavro::module {
+
+class ModuleApplication {
+public:
+    // Load-time start-up: the host's QApplication is used when there is one (else the module
+    // makes its own), the component pack is initialised, the six long-lived objects are created
+    // hidden in their order, and the short date format is set. `libraryDir` is where the
+    // module's settings file lives.
+    explicit ModuleApplication(const QString& libraryDir);
+    // Unload: destroys the screens still alive and whatever LibExit left.
+    ~ModuleApplication();
+    ModuleApplication(const ModuleApplication&) = delete;
+    ModuleApplication& operator=(const ModuleApplication&) = delete;
+
+    void DBSync(const void* handle);
+    void Ex_F_ImportaExpedicaoPedido(bool modal);
+    void LibExit();
+
+    QWidget* applicationWindow() const { return applicationWindow_.get(); }
+
+private:
+    void destroyLongLivedObjects();
+
+    std::unique_ptr<QApplication> ownApplication_;
+    std::unique_ptr<QWidget> applicationWindow_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal> pesquisaGlobal_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal2> pesquisaGlobal2_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal5> pesquisaGlobal5_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal5Report> pesquisaGlobal5Report_;
+    std::unique_ptr<errors::TF_Erro> erro_;
+    std::unique_ptr<session::TDataModule_Library> dataModule_;
+    std::vector<QPointer<QWidget>> screens_;
+};
+
+} // namespace kavro::module

@@ -1,0 +1,180 @@
+#include "HostDbFixture.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/PackTexts.h"
+#include "session/SessionQueries.h"
+#include "session/U_Datamodule_Library.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace kavro;
+using session::TDataModule_Library;
+
+namespace {
+
+class DataModule : public test::HostDbFixture {
+protected:
+    session::ModuleSettings settings(const std::string& rolePassword = test::kRolePassword) const
+    {
+        return session::ModuleSettings(db::ParamList({
+            "SERVER NAME=" + dbDirText(), "USER NAME=KAVRO", "PASSWORD=" + QString::fromStdString(test::kUserPassword),
+            "ROLE NAME=KAVRO_USER", "ROLE PASSWORD=" + QString::fromStdString(rolePassword)}));
+    }
+
+    std::unique_ptr<TDataModule_Library> create(const std::string& rolePassword = test::kRolePassword)
+    {
+        auto module = std::make_unique<TDataModule_Library>(settings(rolePassword), dir.path().string().c_str());
+        module->Database1.statementMonitor = [this](const QString& text) { sent << text; };
+        return module;
+    }
+
+    int currentCompany()
+    {
+        db::Query query(QStringLiteral("data_base"));
+        query.setSql({"select \"kavro.pkg_kavro.get_empresa\"() e"});
+        query.open();
+        return query.fieldByName("e").asInteger();
+    }
+
+    QStringList sent;
+};
+
+void writeFile(const std::filesystem::path& path, const QByteArray& content)
+{
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+TEST_F(DataModule, AConnectionOfItsOwnIsPreparedWithRoleLanguageAndCompanyInOrder)
+{
+    auto module = create();
+    EXPECT_EQ(session::ObterEmpresaAtual(), 1);
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_EQ(sent.mid(0, 3), (QStringList{"select \"KAVRO.SET_ROLE\"(:role_name, :role_password)",
+                                          "select \"KAVRO.SET_NLS_PARAMETERS\"()",
+                                          "select \"KAVRO.PKG_KAVRO.SET_EMPRESA\"(:empresa)"}));
+    db::Query roles(QStringLiteral("Data_Base"));
+    roles.setSql({"select role from kavro.session_roles"});
+    roles.open();
+    EXPECT_EQ(roles.fieldByName("role").asString(), "KAVRO_USER");
+}
+
+TEST_F(DataModule, DefaultCompanyComesFromTheParametersOrIsOne)
+{
+    struct Case { const char* line; int company; };
+    for (const Case& c : {Case{nullptr, 1}, Case{"DEFAULT COMPANY=abc", 1}, Case{"DEFAULT COMPANY=2", 2},
+                          Case{"default company=3", 3}}) {
+        auto module = create();
+        db::ParamList params = TDataModule_Library::defaultParams(settings());
+        QStringList lines = params.lines().filter(QRegularExpression("^(?!DEFAULT COMPANY)"));
+        if (c.line)
+            lines.prepend(QString::fromLatin1(c.line));
+        module->Database1.setParams(db::ParamList(lines));
+        EXPECT_EQ(currentCompany(), c.company) << (c.line ? c.line : "(none)");
+    }
+}
+
+TEST_F(DataModule, AWrongRolePasswordIsRefusedAndNothingElseIsSent)
+{
+    auto module = create("SENHAERRADA");
+    try {
+        session::ObterEmpresaAtual();
+        FAIL() << "the role must be refused";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("ORA-01979")) << e.what();
+    }
+    EXPECT_EQ(sent.size(), 1);
+    EXPECT_FALSE(module->Database1.connected());
+}
+
+TEST_F(DataModule, AttachingTheHostsHandleSendsNothing)
+{
+    auto module = create();
+    module->Database1.attach(&handle);
+    EXPECT_EQ(session::ObterEmpresaAtual(), 0); // the host's session, as the host left it
+    EXPECT_EQ(sent, QStringList{"select \"KAVRO.PKG_KAVRO.Get_Empresa\"() EMPRESA from dual"});
+}
+
+TEST_F(DataModule, SetEmpresaSendsTheBlockWithItsCompany)
+{
+    auto module = create();
+    module->Database1.attach(&handle);
+    module->SetEmpresa(3);
+    EXPECT_EQ(sent.last(), "select \"KAVRO.PKG_KAVRO.SET_EMPRESA\"(:empresa)");
+    EXPECT_EQ(session::ObterEmpresaAtual(), 3);
+}
+
+TEST_F(DataModule, DefaultParametersHoldTheTableAndTheSettings)
+{
+    const auto params = TDataModule_Library::defaultParams(settings());
+    EXPECT_EQ(params.value("SQLPASSTHRU MODE"), "SHARED AUTOCOMMIT");
+    EXPECT_EQ(params.value("ENABLE BCD"), "FALSE");
+    EXPECT_EQ(params.value("MAX ROWS"), "-1");
+    EXPECT_EQ(params.value("SCHEMA CACHE DIR"), "");
+    EXPECT_EQ(params.value("DEFAULT COMPANY"), "1");
+    EXPECT_EQ(params.value("SERVER NAME"), dbDirText());
+    EXPECT_EQ(params.lines().size(), 21);
+}
+
+TEST_F(DataModule, TheLocalizerFollowsTheFileBesideTheHost)
+{
+    using ui::PackText;
+    using ui::PackTexts;
+    const auto file = dir.path() / "traducaodevexpress.ini";
+    {
+        auto module = create();
+        EXPECT_FALSE(module->cxLocalizer.active());
+        EXPECT_EQ(PackTexts::text(PackText::MemoUndo), "&Undo");
+    }
+    writeFile(file, "[English]\nMemoUndo=&Undo!\n[Português (Brasil)]\nMemoUndo=&Desfazer\n[Español]\nMemoUndo=&Deshacer\n");
+    {
+        auto module = create();
+        EXPECT_TRUE(module->cxLocalizer.active());
+        EXPECT_EQ(module->cxLocalizer.languageIndex(), 1);
+        EXPECT_EQ(PackTexts::text(PackText::MemoUndo), "&Desfazer");
+        module->cxLocalizer.setActive(false);
+    }
+    writeFile(file, "; só um idioma\n[Português (Brasil)]\nMemoUndo=&Desfazer\nMemoCopy=&Copiar\n");
+    {
+        auto module = create();
+        EXPECT_EQ(module->cxLocalizer.languageIndex(), 0);
+        EXPECT_EQ(PackTexts::text(PackText::MemoCopy), "&Copiar");
+        module->cxLocalizer.setActive(false);
+    }
+    writeFile(file, "; nenhum idioma\n");
+    {
+        auto module = create();
+        EXPECT_EQ(PackTexts::text(PackText::MemoUndo), "&Undo");
+    }
+}
+
+TEST_F(DataModule, AnUnreadableLocalizationFileIsReportedAndTheModuleStillCreated)
+{
+    test::RecordingResponder responder;
+    std::filesystem::create_directory(dir.path() / "traducaodevexpress.ini"); // exists, cannot be read as a file
+    auto module = create();
+    EXPECT_FALSE(module->cxLocalizer.active());
+    ASSERT_EQ(responder.messages.size(), 1);
+    EXPECT_TRUE(responder.messages[0].contains("traducaodevexpress.ini")) << responder.messages[0].toStdString();
+    EXPECT_EQ(session::ObterEmpresaAtual(), 1);
+}
+
+TEST(ModuleSettings, FileBesideTheLibraryWithEnvironmentOverrides)
+{
+    test::TempDir dir;
+    writeFile(dir / "kavro_expedicao.ini", "ROLE NAME=KAVRO_USER\nROLE PASSWORD=DOARQUIVO\nSERVER NAME=/srv/kavro\n");
+    qunsetenv("KAVRO_SETTINGS_FILE");
+    qputenv("KAVRO_ROLE_PASSWORD", "DOAMBIENTE");
+    const auto settings = session::ModuleSettings::load(QString::fromStdString(dir.path().string()));
+    qunsetenv("KAVRO_ROLE_PASSWORD");
+    EXPECT_EQ(settings.value("ROLE NAME"), "KAVRO_USER");
+    EXPECT_EQ(settings.value("ROLE PASSWORD"), "DOAMBIENTE");
+    EXPECT_EQ(settings.value("SERVER NAME"), "/srv/kavro");
+    EXPECT_EQ(settings.value("PASSWORD"), "");
+}
