@@ -455,7 +455,7 @@ LocalPsp::LocalPsp(const PspCertificados& c) : estado_(std::make_unique<Estado>(
     threadPortal_ = std::thread([this] { portal_->listen_after_bind(); });
     // The sockets already accept connections into their backlog; waiting for the loops only
     // keeps stop() from racing their start.
-    while (!producao_->is_running() || !portal_->is_running())
+    for (int i = 0; i < 10000 && (!producao_->is_running() || !portal_->is_running()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
