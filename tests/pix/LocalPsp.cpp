@@ -188,6 +188,9 @@ struct LocalPsp::Estado {
     int statusToken = 0;
     bool tokenVazio = false;
     bool semCopiaECola = false;
+    int atrasoTokenMs = 0;
+    bool encerrando = false;
+    std::condition_variable acordar;
     QMap<QString, QJsonObject> cobs, cobvs;
     QMap<qint64, QJsonObject> locs;
     qint64 proximaLoc = 1;
@@ -266,8 +269,10 @@ struct LocalPsp::Estado {
 
     void Token(const QString& servidor, const httplib::Request& req, httplib::Response& res)
     {
-        std::lock_guard lock(m);
+        std::unique_lock lock(m);
         Gravar(servidor, req);
+        if (atrasoTokenMs > 0)
+            acordar.wait_for(lock, std::chrono::milliseconds(atrasoTokenMs), [this] { return encerrando; });
         if (!CorrelacaoValida(req, res))
             return;
         if (statusToken != 0) {
@@ -461,6 +466,11 @@ LocalPsp::LocalPsp(const PspCertificados& c) : estado_(std::make_unique<Estado>(
 
 LocalPsp::~LocalPsp()
 {
+    {
+        std::lock_guard lock(estado_->m);
+        estado_->encerrando = true;
+    }
+    estado_->acordar.notify_all();
     producao_->stop();
     portal_->stop();
     if (threadProducao_.joinable())
@@ -519,6 +529,12 @@ void LocalPsp::OmitirCopiaECola(bool omitir)
 {
     std::lock_guard lock(estado_->m);
     estado_->semCopiaECola = omitir;
+}
+
+void LocalPsp::AtrasarToken(int milissegundos)
+{
+    std::lock_guard lock(estado_->m);
+    estado_->atrasoTokenMs = milissegundos;
 }
 
 void LocalPsp::Pagar(const QString& txid, const QString& valor, const QString& endToEndId, const QString& horario)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -52,6 +53,8 @@ public:
     void ResponderTokenVazio(bool vazio);
     void RevogarTokens();                      // every token issued so far stops being accepted
     void OmitirCopiaECola(bool omitir);        // charges come back without "pixCopiaECola"
+    // The token service holds its answers this long (cut short when the PSP shuts down).
+    void AtrasarToken(int milissegundos);
 
     // --- what happens at a PSP outside the API ---
     void Pagar(const QString& txid, const QString& valor, const QString& endToEndId, const QString& horario);

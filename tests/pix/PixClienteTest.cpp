@@ -148,6 +148,15 @@ TEST_F(PixClienteTeste, RefusedTokenRequestsRaiseTheClientsErrors)
     EXPECT_TRUE(RequisicoesApi().empty());
 }
 
+TEST_F(PixClienteTeste, TimeOutEndsARequestThePspDoesNotAnswer)
+{
+    psp_->AtrasarToken(60000);
+    titulo_.EmissaoQrCode().TimeOut = 300;
+    const QString erro = MensagemDe([&] { GerarCobrancaImediataPix(titulo_); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de comunicação: Timeout"))) << erro.toStdString();
+    EXPECT_TRUE(RequisicoesApi().empty());
+}
+
 TEST_F(PixClienteTeste, RefusedRequestKeepsProblemDetailsAndAn401DropsTheToken)
 {
     TPixCD cliente;
