@@ -1,0 +1,26 @@
+#pragma once
+// Service routines of the PIX charges. Each makes its own client and PSP object, configures
+// them and frees them on every way out; nothing survives between calls.
+#include "PixRegistros.h"
+
+#include <platform/pix/PixCliente.h>
+#include <platform/pix/PixPSP.h>
+
+namespace kavro::pix {
+
+// Receiver, environment and time-out always; PSP, key and credentials only for bank 341.
+// True when the configuration is served.
+bool ConfigurarPixCobranca(const TConfiguracaoPix& configuracao, TPixCD& cliente, TPixCDPSPItau& psp);
+
+// The debtor of a charge from the payer's name and document (raises on a missing or
+// invalid document when a name is given).
+void PreencherDevedor(const TCobranca& cobranca, TPixDevedor& devedor);
+
+TDadosQrCode EmitirCobrancaImediata(TConfiguracaoPix configuracao, TCobranca cobranca);
+TDadosQrCode RecuperarQrCodeCobranca(TConfiguracaoPix configuracao, TCobranca cobranca, const TPixCD& cliente);
+bool CancelarCobrancaComVencimento(TConfiguracaoPix configuracao, TCobranca cobranca);
+TDadosQrCode EmitirCobrancaComVencimento(TConfiguracaoPix configuracao, TCobranca cobranca);
+bool ConsultarPagamentoPix(TConfiguracaoPix configuracao, TCobranca cobranca, TDadosPagamento& pagamento,
+                           TPixCobCompleta& cobCompleta);
+
+} // namespace kavro::pix

@@ -1,0 +1,88 @@
+#include "PixConversoes.h"
+
+#include <platform/pix/PixTexto.h>
+
+#include <QUuid>
+#include <cmath>
+
+namespace kavro::pix {
+
+namespace {
+
+QDateTime Origem() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+
+} // namespace
+
+std::int64_t ParaPontoFixo(double valor)
+{
+    // Explicit ties-to-even, independent of the floating-point rounding mode in force.
+    const double x = valor * 10000.0;
+    const double base = std::floor(x);
+    const double resto = x - base;
+    double r = base;
+    if (resto > 0.5)
+        r = base + 1;
+    else if (resto == 0.5)
+        r = std::fmod(base, 2.0) == 0 ? base : base + 1;
+    return static_cast<std::int64_t>(r);
+}
+
+double DePontoFixo(std::int64_t valor) { return static_cast<double>(valor) / 10000.0; }
+
+QString DigitosDocumento(const QString& documento) { return SomenteDigitos(documento); }
+
+QDateTime DiasParaDataHora(double dias)
+{
+    return Origem().addMSecs(static_cast<qint64>(std::llround(dias * 86400000.0)));
+}
+
+double DataHoraParaDias(const QDateTime& dataHora)
+{
+    if (!dataHora.isValid())
+        return 0;
+    return static_cast<double>(Origem().msecsTo(dataHora.toLocalTime())) / 86400000.0;
+}
+
+TConfiguracaoPix ConfiguracaoDoTitulo(const slips::TEmissaoQrCode& e)
+{
+    TConfiguracaoPix c;
+    c.ChavePIX = e.ChavePIX;
+    c.RecebedorNome = e.RecebedorNome;
+    c.RecebedorCEP = e.RecebedorCEP;
+    c.RecebedorCidade = e.RecebedorCidade;
+    c.RecebedorUF = e.RecebedorUF;
+    c.Ambiente = e.Ambiente;
+    c.TimeOut = e.TimeOut;
+    c.CodigoBanco = e.CodigoBanco;
+    c.ClientID = e.ClientID;
+    c.ClientSecret = e.ClientSecret;
+    c.ArqChavePrivada = e.ArqChavePrivada;
+    c.ArqCertificado = e.ArqCertificado;
+    return c;
+}
+
+TCobranca CobrancaDoTitulo(const slips::TEmissaoQrCode& e)
+{
+    TCobranca c;
+    c.CompradorDocumento = e.CompradorDocumento;
+    c.CompradorNome = e.CompradorNome;
+    c.Vencimento = e.Vencimento;
+    c.DiasPagarAposVenc = e.DiasPagarAposVenc;
+    c.ValorOriginal = e.ValorOriginal;
+    c.MultaModaliade = e.MultaModaliade;
+    c.MultaValorPerc = e.MultaValorPerc;
+    c.JurosModaliade = e.JurosModaliade;
+    c.JurosValorPerc = e.JurosValorPerc;
+    c.DescontoModaliade = e.DescontoModaliade;
+    c.DescontoValorPerc = e.DescontoValorPerc;
+    c.TempoExpiracao = e.TempoExpiracao;
+    c.AlterarValor = e.AlterarValor;
+    c.QR_TXID = e.TXID;
+    c.QR_IDLOCATION = e.idLocation;
+    c.QR_LOCATION = e.Location;
+    return c;
+}
+
+QString NovoTxId() { return QUuid::createUuid().toString(QUuid::Id128).toUpper(); }
+
+} // namespace kavro::pix

@@ -1,0 +1,91 @@
+#pragma once
+// The flat records the title's PIX operations hand to the service routines, and the result
+// objects of the payment query.
+#include <platform/pix/PixSchemas.h>
+#include <platform/slips/Titulo.h>
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace kavro::pix {
+
+// Who receives and how the PSP is reached. Taken by value.
+struct TConfiguracaoPix {
+    QString ChavePIX;
+    QString RecebedorNome;
+    QString RecebedorCEP;
+    QString RecebedorCidade;
+    QString RecebedorUF;
+    int Ambiente = 0;
+    int TimeOut = 0;
+    double CodigoBanco = 0;
+    QString ClientID;
+    QString ClientSecret;
+    QString ArqChavePrivada;
+    QString ArqCertificado;
+};
+
+// What is charged and which charge or location already exists. Taken by value.
+struct TCobranca {
+    QString CompradorDocumento;
+    QString CompradorNome;
+    double Vencimento = 0;      // days from 1899-12-30
+    int DiasPagarAposVenc = 0;
+    double ValorOriginal = 0;
+    int MultaModaliade = 0;
+    double MultaValorPerc = 0;
+    int JurosModaliade = 0;
+    double JurosValorPerc = 0;
+    int DescontoModaliade = 0;
+    double DescontoValorPerc = 0;
+    int TempoExpiracao = 0;
+    bool AlterarValor = false;
+    QString QR_TXID;
+    QString QR_IDLOCATION;
+    QString QR_LOCATION;
+};
+
+// A routine's QR result; all four empty when it failed or was not served.
+struct TDadosQrCode {
+    QString idLocation;
+    QString Location;
+    QString QrCode;
+    QString IdTX;
+};
+
+struct TDadosPagamento {
+    QString endToEndId;
+    double Valor = 0;
+    double DataHora = 0;   // days from 1899-12-30
+    TPixStatusCobranca Status = TPixStatusCobranca::stcNENHUM;
+    QByteArray Retorno;    // JSON of the completed charge, workstation's 8-bit encoding
+};
+
+class TPagamentoPix {
+public:
+    QString endToEndId;
+    double Valor = 0;
+    double DataHora = 0;
+    TPixStatusCobranca Status = TPixStatusCobranca::stcNENHUM;
+    QByteArray Retorno;
+};
+
+// Result of the title's payment query; the caller owns it. Its three objects are its own, so
+// freeing it never touches the title.
+class TConsultaImediata {
+public:
+    TConsultaImediata()
+        : QrCodePIX(std::make_unique<slips::TQrCodePIX>()), CobCompleta(std::make_unique<TPixCobCompleta>()),
+          DadosPagamento(std::make_unique<TPagamentoPix>())
+    {
+    }
+
+    std::unique_ptr<slips::TQrCodePIX> QrCodePIX;
+    std::unique_ptr<TPixCobCompleta> CobCompleta;
+    std::unique_ptr<TPagamentoPix> DadosPagamento;
+    QString ConsultaJson;
+    QString RetornoJson;
+};
+
+} // namespace kavro::pix

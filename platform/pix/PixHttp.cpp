@@ -1,0 +1,112 @@
+#include "PixHttp.h"
+#include "PixErro.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+#include <memory>
+
+namespace kavro::pix {
+
+namespace {
+
+struct CurlEasyFree {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct CurlListFree {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+size_t AcumularResposta(char* dados, size_t tamanho, size_t n, void* destino)
+{
+    static_cast<QByteArray*>(destino)->append(dados, static_cast<qsizetype>(tamanho * n));
+    return tamanho * n;
+}
+
+} // namespace
+
+THttpResposta ExecutarHttp(const QByteArray& metodo, const QString& url,
+                           const QList<QByteArray>& cabecalhos, const QByteArray& corpo,
+                           const THttpOpcoes& opcoes)
+{
+    std::unique_ptr<CURL, CurlEasyFree> curl(curl_easy_init());
+    if (!curl)
+        throw EPixErro(QStringLiteral("Falha ao iniciar a conexão HTTP"));
+    CURL* h = curl.get();
+
+    std::unique_ptr<curl_slist, CurlListFree> lista;
+    for (const QByteArray& c : cabecalhos) {
+        curl_slist* nova = curl_slist_append(lista.get(), c.constData());
+        if (!nova)
+            throw EPixErro(QStringLiteral("Falha ao montar a requisição HTTP"));
+        (void)lista.release();
+        lista.reset(nova);
+    }
+    // libcurl would add "Expect: 100-continue" to larger bodies; PSPs do not need the round trip.
+    {
+        curl_slist* nova = curl_slist_append(lista.get(), "Expect:");
+        if (nova) {
+            (void)lista.release();
+            lista.reset(nova);
+        }
+    }
+
+    const QByteArray urlBytes = url.toUtf8();
+    THttpResposta resposta;
+    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    // The PSP speaks only HTTPS; no redirect is followed and no plain-text scheme is allowed.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray ca = opcoes.ArqCA.toLocal8Bit();
+    if (!ca.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    const QByteArray cert = opcoes.ArqCertificado.toLocal8Bit();
+    const QByteArray chave = opcoes.ArqChavePrivada.toLocal8Bit();
+    if (!cert.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_SSLCERT, cert.constData());
+        curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, "PEM");
+    }
+    if (!chave.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_SSLKEY, chave.constData());
+        curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, "PEM");
+    }
+    if (opcoes.TimeOutMs > 0) {
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opcoes.TimeOutMs));
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(opcoes.TimeOutMs));
+    }
+
+    if (metodo == "GET") {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, metodo.constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpo.constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AcumularResposta);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.Corpo);
+
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK)
+        throw EPixErro(QStringLiteral("Erro de comunicação: %1, Metodo: %2, URL: %3")
+                           .arg(QString::fromUtf8(curl_easy_strerror(rc)), QString::fromLatin1(metodo), url));
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    resposta.Status = static_cast<int>(status);
+    return resposta;
+}
+
+QByteArray CodificarFormulario(const QList<QPair<QString, QString>>& campos)
+{
+    QByteArray texto;
+    for (const auto& [nome, valor] : campos) {
+        if (!texto.isEmpty())
+            texto += '&';
+        texto += QUrl::toPercentEncoding(nome) + '=' + QUrl::toPercentEncoding(valor);
+    }
+    return texto;
+}
+
+} // namespace kavro::pix
