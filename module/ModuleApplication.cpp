@@ -20,6 +20,8 @@
 static void initResources()
 {
     Q_INIT_RESOURCE(kavro_session_sql);
+    Q_INIT_RESOURCE(kavro_framework_errors_sql);
+    Q_INIT_RESOURCE(kavro_framework_errors_images);
 }
 
 namespace kavro::module {

@@ -1,0 +1,1 @@
+select "KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia"()

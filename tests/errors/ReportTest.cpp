@@ -1,0 +1,166 @@
+#include "ErrorsFixture.h"
+
+#include "framework/errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/ui/CxGrid.h"
+
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace kavro;
+using errors::TF_ProcessarContabilizacaoInconsistencia;
+
+namespace {
+
+// Records the pending inconsistencies with the server's clock stopped on 10/03/2026.
+class Report : public test::ErrorsFixture {
+protected:
+    void SetUp() override
+    {
+        ErrorsFixture::SetUp();
+        hostdb::setHostSetting(dbDir(), "clock_fixed", "2026-03-10 14:30:00");
+    }
+    void record() const { exec("select \"kavro_fis.pkg_inconsistencia_contabil.grava_inconsistencia\"()"); }
+    QString longDescription() const
+    {
+        return column("select descricao_erro from kavro_fis.inconsistencia_pendente where chave = 5003").value(0);
+    }
+};
+
+// pdftotext -layout, one entry per page.
+QStringList pdfPages(const QString& file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Whether `words` occur in `text` in that order.
+bool inOrder(const QString& text, const QStringList& words)
+{
+    qsizetype at = 0;
+    for (const QString& word : words) {
+        at = text.indexOf(word, at);
+        if (at < 0)
+            return false;
+        at += word.size();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(Report, ScreenListsTheRecordedRowsUnderItsCaptionsWithTheCompanyPeriodAndCount)
+{
+    setCompany(2);
+    record();
+    TF_ProcessarContabilizacaoInconsistencia screen;
+
+    EXPECT_EQ(screen.objectName(), "F_ProcessarContabilizacaoInconsistencia");
+    EXPECT_EQ(screen.windowTitle(), "Inconsistências Contábeis");
+    EXPECT_EQ(screen.sEmpresaContabil, QStringLiteral("FRIGORíFICO SãO BENTO S.A."));
+    EXPECT_EQ(screen.sPeriodoContabil, "10/03/2026 a 10/03/2026");
+    EXPECT_EQ(screen.B_Imprime->text(), "&Imprime");
+    EXPECT_EQ(screen.B_Imprime->toolTip(), "Imprimir o relatório");
+
+    QTableView* view = screen.cxGrid1->view();
+    EXPECT_EQ(view->objectName(), "cxGrid1DBTableView1");
+    const QStringList captions{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
+    const int widths[] = {76, 74, 69, 126, 146};
+    ASSERT_EQ(view->model()->columnCount(), captions.size());
+    for (int c = 0; c < captions.size(); ++c) {
+        EXPECT_EQ(view->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        if (c < 5) {
+            EXPECT_EQ(view->columnWidth(c), widths[c]) << c;
+        }
+    }
+    EXPECT_EQ(view->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
+
+    const auto cell = [view](int row, int column) { return view->model()->index(row, column).data().toString(); };
+    ASSERT_EQ(view->model()->rowCount(), 6);
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(cell(0, 1), "01/03/2026");
+    EXPECT_EQ(cell(0, 2), "5003");
+    EXPECT_EQ(cell(0, 3), "NF-e entrada");
+    // the grid shows the first 250 characters of a longer description
+    const QString whole = longDescription();
+    ASSERT_GT(whole.size(), 250);
+    EXPECT_EQ(cell(0, 5), whole.left(250));
+    EXPECT_EQ(screen.cxGrid1->footerText(0), "Total:6");
+}
+
+TEST_F(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
+{
+    exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234) "
+         "insert into kavro_fis.inconsistencia_contabilizacao select 1, '2026-03-01 00:00:00', i, 'NF-e', 'D', 'x' from n");
+    TF_ProcessarContabilizacaoInconsistencia screen;
+    EXPECT_EQ(screen.cxGrid1->view()->model()->rowCount(), 1234);
+    EXPECT_EQ(screen.cxGrid1->footerText(0), "Total:1.234");
+}
+
+TEST_F(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescriptions)
+{
+    // company 0 (none set): "<Todas>"; forty more rows of three to four lines each
+    for (int i = 0; i < 40; ++i)
+        exec("insert into kavro_fis.inconsistencia_pendente values (2, '2026-03-04 00:00:00', " + std::to_string(8000 + i)
+             + ", 'Espécie " + std::to_string(10 + i) + "', 'DOC-" + std::to_string(i)
+             + "', 'Lançamento sem contrapartida na conta de estoque do depósito central. Verificar a regra "
+               "contábil do produto e o centro de custo do documento antes de reprocessar. fim"
+             + std::to_string(8000 + i) + "')");
+    record();
+    setLocalClock([] { return QDateTime(QDate(2026, 3, 11), QTime(9, 0)); });
+    TF_ProcessarContabilizacaoInconsistencia screen;
+
+    const QString pdf = qEnvironmentVariableIsSet("KAVRO_REPORT_PDF") ? qEnvironmentVariable("KAVRO_REPORT_PDF")
+                                                                      : QString::fromStdString((dir / "relatorio.pdf").string());
+    responder.onExec = [&](QDialog& dialog) {
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    screen.B_Imprime->click();
+    setLocalClock({});
+    EXPECT_EQ(responder.modalRuns, QStringList{"PrintDialog"});
+    EXPECT_TRUE(responder.messages.isEmpty()) << responder.messages.join('\n').toStdString();
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        const QString& page = pages[p];
+        EXPECT_TRUE(page.contains("Relação Inconsistências Contabilização"));
+        EXPECT_TRUE(page.contains(QRegularExpression("Empresa:\\s+<Todas>")));
+        EXPECT_TRUE(page.contains(QRegularExpression("Período:\\s+10/03/2026 a 10/03/2026")));
+        EXPECT_TRUE(page.contains(QRegularExpression("Empresa\\s+Data\\s+Chave\\s+Espécie\\s+Documento\\s+Descrição")));
+        EXPECT_TRUE(page.contains("Kavro - Sistemas Corporativos - RB"));
+        EXPECT_TRUE(page.contains(QRegularExpression("Emissão:\\s+11/03/2026\\s+Pag.:\\s+" + QString::number(p + 1))))
+            << page.toStdString();
+    }
+
+    // every row, by date and then kind; a row is never cut: its key and its description's last
+    // word stand on the same page
+    QStringList keys{"5003", "5004", "7001", "5002", "5001", "7002"};
+    for (int i = 0; i < 40; ++i)
+        keys << QString::number(8000 + i);
+    const QString all = pages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(inOrder(all, keys));
+    for (int i = 0; i < 40; ++i) {
+        const QString key = QString::number(8000 + i);
+        const int page = pages[0].contains(QRegularExpression("\\b" + key + "\\b")) ? 0 : 1;
+        EXPECT_TRUE(pages[page].contains("fim" + key)) << key.toStdString();
+    }
+    EXPECT_TRUE(pages[1].contains("fim8039"));
+
+    // the long description prints whole, wrapped
+    EXPECT_TRUE(inOrder(all, longDescription().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)));
+}
