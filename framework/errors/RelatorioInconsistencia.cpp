@@ -185,7 +185,8 @@ int TRelatorioInconsistencia::print(QPrinter& printer, const QDate& printDate) c
     const double bodyTop = kHeaderHeight;
     const double bodyBottom = kPageHeight - kMarginTop - kMarginBottom - kFooterHeight;
     const double spacing = page.lineSpacing(small);
-    const auto heightOf = [&](qsizetype lines) { return std::max(kDetailHeight, kTextTop + lines * spacing); };
+    // the band's texts sit kTextTop below its top, with as much air below the last line
+    const auto heightOf = [&](qsizetype lines) { return std::max(kDetailHeight, 2 * kTextTop + lines * spacing); };
 
     startPage();
     double y = bodyTop;
@@ -200,7 +201,7 @@ int TRelatorioInconsistencia::print(QPrinter& printer, const QDate& printDate) c
         }
         bool first = true;
         while (!lines.isEmpty()) {
-            const auto fit = std::max<qsizetype>(1, qsizetype((bodyBottom - y - kTextTop) / spacing));
+            const auto fit = std::max<qsizetype>(1, qsizetype((bodyBottom - y - 2 * kTextTop) / spacing));
             const QStringList part = lines.mid(0, fit);
             lines = lines.mid(fit);
             if (first) {

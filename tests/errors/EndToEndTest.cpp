@@ -45,8 +45,11 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
     auto* sair = screen->findChild<QToolButton*>("B_Sair");
     ASSERT_NE(sair, nullptr);
 
-    // The server's clock fails with an application error of the host; closing the screen opens
-    // it again, modally, inside the module's click handler, which reads that clock first.
+    // The server's clock fails with an application error of the host. Closing the screen (the
+    // module's guarded B_Sair handler) emits `finished`, and this slot, still inside that handler,
+    // asks the module for a modal screen, which reads that clock first: the database error leaves
+    // the export and unwinds through the signal into the module's guard, as an error raised by
+    // the screen's own code would.
     hostdb::setHostSetting(dbDir(), "clock_fixed",
                            "?\nORA-20001: Relógio do servidor indisponível.\nORA-06512: at line 1");
     QObject::connect(screen, &QDialog::finished, screen, [&] { showScreen(nullptr, 1); });

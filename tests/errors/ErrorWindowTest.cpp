@@ -240,3 +240,24 @@ TEST_F(ErrorWindow, EnterTheFecharItemAndTheOkButtonEachCloseTheWindowWithResult
     }
     ui::setDialogResponder(saved);
 }
+
+TEST_F(ErrorWindow, AnErrorQueuedBehindOneThatFailsFollowsAfterTheFailureIsShown)
+{
+    installHandler();
+    responder.onExec = [&](QDialog& dialog) {
+        if (dialog.objectName() == "F_ProcessarContabilizacaoInconsistencia") {
+            raiseInHandler(QStringLiteral("ORA-20001: segundo"));
+            exec("drop table kavro_fis.inconsistencia_contabilizacao"); // the clean-up will fail
+        }
+        return int(QDialog::Accepted);
+    };
+
+    raiseInHandler(QStringLiteral("CTB_ONLINE"));
+    EXPECT_EQ(responder.modalRuns, QStringList{"F_ProcessarContabilizacaoInconsistencia"});
+    ASSERT_EQ(responder.messages.size(), 1);
+    EXPECT_TRUE(responder.messages[0].contains("CTB_ONLINE"));
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder.modalRuns, (QStringList{"F_ProcessarContabilizacaoInconsistencia", "F_Erro"}));
+    EXPECT_EQ(erro.textoExibido(), "segundo");
+}

@@ -110,8 +110,8 @@ TEST_F(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
 
 TEST_F(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescriptions)
 {
-    // company 0 (none set): "<Todas>"; forty more rows of three to four lines each
-    for (int i = 0; i < 40; ++i)
+    // company 0 (none set): "<Todas>"; thirty more rows of three to four lines each
+    for (int i = 0; i < 30; ++i)
         exec("insert into kavro_fis.inconsistencia_pendente values (2, '2026-03-04 00:00:00', " + std::to_string(8000 + i)
              + ", 'Espécie " + std::to_string(10 + i) + "', 'DOC-" + std::to_string(i)
              + "', 'Lançamento sem contrapartida na conta de estoque do depósito central. Verificar a regra "
@@ -150,17 +150,46 @@ TEST_F(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescript
     // every row, by date and then kind; a row is never cut: its key and its description's last
     // word stand on the same page
     QStringList keys{"5003", "5004", "7001", "5002", "5001", "7002"};
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 30; ++i)
         keys << QString::number(8000 + i);
     const QString all = pages.join(QLatin1Char('\n'));
     EXPECT_TRUE(inOrder(all, keys));
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 30; ++i) {
         const QString key = QString::number(8000 + i);
         const int page = pages[0].contains(QRegularExpression("\\b" + key + "\\b")) ? 0 : 1;
         EXPECT_TRUE(pages[page].contains("fim" + key)) << key.toStdString();
     }
-    EXPECT_TRUE(pages[1].contains("fim8039"));
+    EXPECT_TRUE(pages[1].contains("fim8029"));
 
     // the long description prints whole, wrapped
     EXPECT_TRUE(inOrder(all, longDescription().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)));
+}
+
+TEST_F(Report, ARowTallerThanAPageContinuesOnTheNextWithEveryLineAndEmptyLinesKept)
+{
+    QStringList lines;
+    for (int i = 1; i <= 45; ++i)
+        lines << QStringLiteral("linha%1").arg(i, 2, 10, QLatin1Char('0')) << QString();
+    exec("delete from kavro_fis.inconsistencia_pendente");
+    exec("insert into kavro_fis.inconsistencia_pendente values (1, '2026-03-01 00:00:00', 4242, 'NF-e', 'D', '"
+         + lines.join('\n').toStdString() + "')");
+    record();
+    TF_ProcessarContabilizacaoInconsistencia screen;
+    const QString pdf = QString::fromStdString((dir / "alta.pdf").string());
+    responder.onExec = [&](QDialog& dialog) {
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    screen.B_Imprime->click();
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages.join('\n').count("4242"), 1);
+    EXPECT_TRUE(pages[0].contains("linha01"));
+    EXPECT_TRUE(pages[1].contains("linha45"));
+    EXPECT_TRUE(inOrder(pages.join('\n'), lines.filter(QRegularExpression("."))));
+    // the empty lines between them are kept: one blank line between two text lines
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("linha01[^\\n]*\\n\\s*\\n[^\\n]*linha02")));
 }
