@@ -6,6 +6,7 @@
 #include "platform/ui/CxGrid.h"
 
 #include <QHeaderView>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -192,4 +193,30 @@ TEST_F(Report, ARowTallerThanAPageContinuesOnTheNextWithEveryLineAndEmptyLinesKe
     EXPECT_TRUE(inOrder(pages.join('\n'), lines.filter(QRegularExpression("."))));
     // the empty lines between them are kept: one blank line between two text lines
     EXPECT_TRUE(pages[0].contains(QRegularExpression("linha01[^\\n]*\\n\\s*\\n[^\\n]*linha02")));
+}
+
+TEST_F(Report, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
+{
+    record();
+    TF_ProcessarContabilizacaoInconsistencia screen;
+    const QString unwritable = QString::fromStdString((dir / "sem-pasta" / "relatorio.pdf").string());
+    responder.onExec = [&](QDialog& dialog) {
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(unwritable);
+        return int(QDialog::Accepted);
+    };
+    screen.B_Imprime->click();
+    EXPECT_EQ(responder.messages, QStringList{"Não foi possível iniciar a impressão do relatório."});
+
+    const QString cancelled = QString::fromStdString((dir / "cancelado.pdf").string());
+    responder.onExec = [&](QDialog& dialog) {
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(cancelled);
+        return int(QDialog::Rejected);
+    };
+    screen.B_Imprime->click();
+    EXPECT_FALSE(QFileInfo::exists(cancelled));
+    EXPECT_EQ(responder.messages.size(), 1);
 }
