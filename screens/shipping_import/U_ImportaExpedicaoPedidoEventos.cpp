@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 namespace kavro::shipping {
 
@@ -77,7 +78,8 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
         limpa.execSQL();
     }
 
-    const int empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
+    // read when a box is found, as the order is only asked about then
+    std::optional<int> empresaPedido;
     const QString numeroCaixa = QStringLiteral("numero_caixa");
     // A box read twice would be recorded twice against the order: only its first line counts.
     QSet<QString> aceitas;
@@ -97,7 +99,9 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
             continue;
         }
         const int empresaCaixa = Q_ValidaEtiqueta->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
-        if (empresaCaixa == empresaPedido) {
+        if (!empresaPedido)
+            empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
+        if (empresaCaixa == *empresaPedido) {
             Q_InsereCodigoBarra->appendRecord({{numeroCaixa, linha}});
             aceitas.insert(caixa);
         } else {

@@ -267,8 +267,9 @@ TEST_F(ShippingStatements, SelectionRowsAreWrittenAtOnceAsRead)
 TEST_F(ShippingStatements, ShipmentRecordsOneRowPerBoxAgainstItsItemAndRefreshesTheItems)
 {
     exec("insert into main.host_setting (name, value) values ('clock_fixed', '2026-03-05 14:30:00')");
-    // blanks around, and a number without its leading zeros: both match once trimmed and filled
-    select({"000000100001", "  000000200001 ", "123"});
+    // blanks around, a number without its leading zeros, one with a digit too many: all match
+    // once trimmed and filled or cut to 12 characters
+    select({"000000100001", "  000000200001 ", "123", "0000001000029"});
     ASSERT_EQ(run("Q_expedir", "1000"), "");
 
     EXPECT_EQ(column("select id_item_pedido_lote || '|' || sequencial_item_pedido || '|' || id_lote || '|' || peso || '|' "
@@ -283,20 +284,23 @@ TEST_F(ShippingStatements, ShipmentRecordsOneRowPerBoxAgainstItsItemAndRefreshes
                   "6|2|000000000123|" + one("select peso || '|000000000123|' || data_impressa || '|2|1|2026-03-05 14:30:00|' || "
                                             "codigo_almoxarifado || '|Importacao Expedicao|' || tara_total "
                                             "from kavro_pcp.lote_entrada where numero_caixa = '000000000123'"),
+                  "7|1|000000100002|12.35|000000100002|2026-03-01 06:11:00|1|1|2026-03-05 14:30:00|10|Importacao Expedicao|0.45",
               }));
     // the selection rows of the boxes' items, the items brought up to date, the boxes shipped
-    EXPECT_EQ(column("select numero from kavro.clausula_in where chave = 2 order by rowid"), (QStringList{"1", "2", "2"}));
-    EXPECT_EQ(column("select quantidade_expedida from kavro_ven.item_pedido where sequencial_pedido = 1000 order by 1"),
-              (QStringList{"1", "2"}));
+    EXPECT_EQ(column("select numero from kavro.clausula_in where chave = 2 order by rowid"), (QStringList{"1", "2", "2", "1"}));
+    EXPECT_EQ(column("select quantidade_expedida || '/' || peso_expedido from kavro_ven.item_pedido "
+                     "where sequencial_pedido = 1000 order by sequencial_item_pedido"),
+              (QStringList{"2/24.85", "2/" + one("select sum(peso) from kavro_pcp.lote_entrada "
+                                                 "where numero_caixa in ('000000200001', '000000000123')")}));
     EXPECT_EQ(one("select count(*) from kavro_pcp.lote_entrada where expedido = 1 and numero_caixa in "
-                  "('000000100001', '000000200001', '000000000123')"),
-              "3");
+                  "('000000100001', '000000100002', '000000200001', '000000000123')"),
+              "4");
     // committed: another session sees it
     auto other = hostdb::connect(dbDir(), hostdb::Login{"KAVRO", test::kUserPassword});
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(other.get(), "select count(*) from kavro_ven.item_pedido_lote", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 6);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
     sqlite3_finalize(stmt);
 }
 
