@@ -1,9 +1,19 @@
 -- The shipment as set-based statements run as one block: all of it or nothing. Every statement
 -- reads the same cursor: the selection rows whose trimmed, zero-filled text names an available
--- box. It is materialized, so the boxes marked shipped by the insert below do not change it.
+-- box, with the order's items of the box's product (how many, and the item when there is one).
+-- It is materialized, so the boxes marked shipped by the insert below do not change it.
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
-with reg as materialized (
+with itens as materialized (
+    select ip.sequencial_produto
+          ,count(*) quantos
+          ,min(ip.sequencial_item_pedido) sequencial_item_pedido
+      from kavro_ven.item_pedido ip
+          ,kavro_ven.pedido p
+     where ip.sequencial_pedido = p.sequencial_pedido
+       and ip.sequencial_pedido = :sequencial_pedido
+     group by ip.sequencial_produto)
+,reg as materialized (
     select c.rowid ordem
           ,l.codigo_almoxarifado
           ,l.peso
@@ -11,23 +21,14 @@ with reg as materialized (
           ,l.sequencial_produto
           ,l.data_impressa
           ,l.tara_total
-          ,(select count(*)
-              from kavro_ven.item_pedido ip
-                  ,kavro_ven.pedido p
-             where ip.sequencial_pedido = p.sequencial_pedido
-               and ip.sequencial_produto = l.sequencial_produto
-               and ip.sequencial_pedido = :sequencial_pedido) itens
-          ,(select ip.sequencial_item_pedido
-              from kavro_ven.item_pedido ip
-                  ,kavro_ven.pedido p
-             where ip.sequencial_pedido = p.sequencial_pedido
-               and ip.sequencial_produto = l.sequencial_produto
-               and ip.sequencial_pedido = :sequencial_pedido) sequencial_item_pedido
+          ,coalesce(i.quantos, 0) itens
+          ,i.sequencial_item_pedido
           ,p.codigo_produto
           ,p.descricao
       from kavro.clausula_in c
       join kavro_pcp.lote_entrada l on l.numero_caixa = lpad(trim(c.caracter), 12, '0')
       join kavro_ven.produto p on p.sequencial_produto = l.sequencial_produto
+      left join itens i on i.sequencial_produto = l.sequencial_produto
      where l.expedido = 0
        and l.cancelado = 0)
 select case
@@ -47,7 +48,16 @@ select case
                   limit 1))
        end;
 -- one selection row per shipped box names its item; rows without text match no box
-with reg as materialized (
+with itens as materialized (
+    select ip.sequencial_produto
+          ,count(*) quantos
+          ,min(ip.sequencial_item_pedido) sequencial_item_pedido
+      from kavro_ven.item_pedido ip
+          ,kavro_ven.pedido p
+     where ip.sequencial_pedido = p.sequencial_pedido
+       and ip.sequencial_pedido = :sequencial_pedido
+     group by ip.sequencial_produto)
+,reg as materialized (
     select c.rowid ordem
           ,l.codigo_almoxarifado
           ,l.peso
@@ -55,30 +65,30 @@ with reg as materialized (
           ,l.sequencial_produto
           ,l.data_impressa
           ,l.tara_total
-          ,(select count(*)
-              from kavro_ven.item_pedido ip
-                  ,kavro_ven.pedido p
-             where ip.sequencial_pedido = p.sequencial_pedido
-               and ip.sequencial_produto = l.sequencial_produto
-               and ip.sequencial_pedido = :sequencial_pedido) itens
-          ,(select ip.sequencial_item_pedido
-              from kavro_ven.item_pedido ip
-                  ,kavro_ven.pedido p
-             where ip.sequencial_pedido = p.sequencial_pedido
-               and ip.sequencial_produto = l.sequencial_produto
-               and ip.sequencial_pedido = :sequencial_pedido) sequencial_item_pedido
+          ,coalesce(i.quantos, 0) itens
+          ,i.sequencial_item_pedido
           ,p.codigo_produto
           ,p.descricao
       from kavro.clausula_in c
       join kavro_pcp.lote_entrada l on l.numero_caixa = lpad(trim(c.caracter), 12, '0')
       join kavro_ven.produto p on p.sequencial_produto = l.sequencial_produto
+      left join itens i on i.sequencial_produto = l.sequencial_produto
      where l.expedido = 0
        and l.cancelado = 0)
 insert into kavro.clausula_in (numero, chave)
 select sequencial_item_pedido, 2
   from reg
  order by ordem;
-with reg as materialized (
+with itens as materialized (
+    select ip.sequencial_produto
+          ,count(*) quantos
+          ,min(ip.sequencial_item_pedido) sequencial_item_pedido
+      from kavro_ven.item_pedido ip
+          ,kavro_ven.pedido p
+     where ip.sequencial_pedido = p.sequencial_pedido
+       and ip.sequencial_pedido = :sequencial_pedido
+     group by ip.sequencial_produto)
+,reg as materialized (
     select c.rowid ordem
           ,l.codigo_almoxarifado
           ,l.peso
@@ -86,23 +96,14 @@ with reg as materialized (
           ,l.sequencial_produto
           ,l.data_impressa
           ,l.tara_total
-          ,(select count(*)
-              from kavro_ven.item_pedido ip
-                  ,kavro_ven.pedido p
-             where ip.sequencial_pedido = p.sequencial_pedido
-               and ip.sequencial_produto = l.sequencial_produto
-               and ip.sequencial_pedido = :sequencial_pedido) itens
-          ,(select ip.sequencial_item_pedido
-              from kavro_ven.item_pedido ip
-                  ,kavro_ven.pedido p
-             where ip.sequencial_pedido = p.sequencial_pedido
-               and ip.sequencial_produto = l.sequencial_produto
-               and ip.sequencial_pedido = :sequencial_pedido) sequencial_item_pedido
+          ,coalesce(i.quantos, 0) itens
+          ,i.sequencial_item_pedido
           ,p.codigo_produto
           ,p.descricao
       from kavro.clausula_in c
       join kavro_pcp.lote_entrada l on l.numero_caixa = lpad(trim(c.caracter), 12, '0')
       join kavro_ven.produto p on p.sequencial_produto = l.sequencial_produto
+      left join itens i on i.sequencial_produto = l.sequencial_produto
      where l.expedido = 0
        and l.cancelado = 0)
 insert into kavro_ven.item_pedido_lote
