@@ -177,6 +177,14 @@ TEST_F(ShippingScreen, LeavingTheOrderFieldValidatesIt)
     QTest::keyClick(widget("EdtPedido"), Qt::Key_Return); // Enter moves on, and so leaves the field
     EXPECT_EQ(errors, QStringList{"Operação não permitida pedido na situação Faturado"});
     EXPECT_EQ(widget<ui::DbGrid>("DBGrid1")->model()->rowCount(), 1);
+
+    // closing the screen is no exit of the field
+    errors.clear();
+    widget<QLineEdit>("EdtPedido")->clear();
+    widget("EdtPedido")->setFocus();
+    QTest::keyClick(widget("EdtPedido"), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(ShippingScreen, BoxCheckMarksEveryLineItCannotAccept)
