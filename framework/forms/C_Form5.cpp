@@ -3,6 +3,7 @@
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/FlatToolButton.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -60,16 +61,12 @@ TF_Single_Form5::~TF_Single_Form5()
 QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& caption, const QString& hint,
                                             int width, const QIcon& glyph)
 {
-    auto* button = new QToolButton(ToolBar1);
+    auto* button = new ui::FlatToolButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
     button->setIcon(glyph);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
     button->setFixedSize(width, 26);
-    button->setIconSize(QSize(11, 11));
-    button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);

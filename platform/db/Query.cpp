@@ -79,13 +79,18 @@ Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
 {
     Database& db = database();
     DriverConnection& connection = db.connection();
-    const QString text = statement.textFor(connection.dialect());
+    const bool fresh = cache.statements.empty() || cache.connection != &connection;
+    if (fresh) {
+        cache = Prepared{};
+        cache.source = statement.textFor(connection.dialect());
+    }
     if (db.statementMonitor)
-        db.statementMonitor(text);
-    if (cache.source == text && !cache.statements.empty())
+        db.statementMonitor(cache.source);
+    if (!fresh)
         return cache;
-    cache = Prepared{};
-    cache.parsed = parseSql(text);
+    cache.parsed = parseSql(cache.source);
+    for (const QString& name : cache.parsed.names)
+        cache.keys << key(name);
     qsizetype offset = 0;
     while (offset < cache.parsed.text.size()) {
         auto prepared = connection.prepare(cache.parsed.text, offset);
@@ -95,7 +100,7 @@ Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
     }
     if (cache.statements.empty())
         throw EDatabaseError(QStringLiteral("%1: comando SQL vazio").arg(objectName()));
-    cache.source = text;
+    cache.connection = &connection;
     return cache;
 }
 
@@ -105,12 +110,11 @@ void Query::bindAll(Prepared& prepared, const QVariantHash& values)
         statement->reset();
         const int count = statement->parameterCount();
         for (int position = 1; position <= count; ++position) {
-            if (position > prepared.parsed.names.size())
+            if (position > prepared.keys.size())
                 continue;
-            const QString& name = prepared.parsed.names[position - 1];
-            const auto found = values.constFind(key(name));
+            const auto found = values.constFind(prepared.keys[position - 1]);
             if (found == values.constEnd())
-                throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(objectName(), name));
+                throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(objectName(), prepared.parsed.names[position - 1]));
             statement->bind(position, *found);
         }
     }
@@ -278,10 +282,8 @@ void Query::setValue(int row, int column, const QVariant& value)
 
 void Query::releaseStatements()
 {
-    prepared_.statements.clear();
-    prepared_.source.clear();
-    preparedInsert_.statements.clear();
-    preparedInsert_.source.clear();
+    prepared_ = Prepared{};
+    preparedInsert_ = Prepared{};
 }
 
 void Query::databaseDestroyed()

@@ -85,8 +85,10 @@ signals:
 
 private:
     struct Prepared {
+        const DriverConnection* connection = nullptr; // the connection the statements belong to
         QString source;
         ParsedSql parsed;
+        QStringList keys; // the parameter names in lower case, by position
         std::vector<std::unique_ptr<DriverStatement>> statements;
     };
 

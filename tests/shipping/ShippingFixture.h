@@ -51,8 +51,3 @@ protected:
 
 } // namespace kavro::test
 
-// gtest prints texts as texts
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -1,4 +1,6 @@
 #pragma once
+#include "QtPrinters.h"
+
 #include <filesystem>
 
 namespace kavro::test {
