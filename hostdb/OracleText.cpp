@@ -114,4 +114,12 @@ std::string applicationErrorMessage(long long code, std::string_view text)
     return "ORA-" + std::to_string(-code) + ": " + std::string(text);
 }
 
+std::string oracleErrorMessage(long long code, std::string_view text)
+{
+    std::string digits = std::to_string(code < 0 ? -code : code);
+    if (digits.size() < 5)
+        digits.insert(0, 5 - digits.size(), '0');
+    return "ORA-" + digits + ": " + std::string(text);
+}
+
 } // namespace kavro::hostdb

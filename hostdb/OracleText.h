@@ -21,4 +21,8 @@ std::string errorWording(std::string_view message);
 // outside -20999..-20000 give Oracle's ORA-21000 message instead.
 std::string applicationErrorMessage(long long code, std::string_view text);
 
+// The message of one of Oracle's own errors: "ORA-01427: text" for -1427 (or 1427), the code in
+// five digits, as Oracle writes it.
+std::string oracleErrorMessage(long long code, std::string_view text);
+
 } // namespace kavro::hostdb

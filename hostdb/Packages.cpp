@@ -169,6 +169,16 @@ void raiseApplicationError(sqlite3_context* ctx, int, Args argv)
     });
 }
 
+// Fails the statement with one of Oracle's own errors, for SQLite forms of blocks that must fail
+// where Oracle fails by itself (a single-row subquery that finds two rows, say).
+void raiseOracleError(sqlite3_context* ctx, int, Args argv)
+{
+    guarded(ctx, [&] {
+        const std::string message = oracleErrorMessage(sqlite3_value_int64(argv[0]), textOf(argv[1]));
+        sqlite3_result_error(ctx, message.data(), static_cast<int>(message.size()));
+    });
+}
+
 void lpadFunction(sqlite3_context* ctx, int argc, Args argv)
 {
     guarded(ctx, [&] {
@@ -328,6 +338,7 @@ void registerHostFunctions(sqlite3* db)
     add(db, "kavro.pkg_kavro.get_empresa", 0, getEmpresa);
     add(db, "kavro.pkg_erro.mensagem_erro", 1, mensagemErro, true);
     add(db, "raise_application_error", 2, raiseApplicationError);
+    add(db, "raise_oracle_error", 2, raiseOracleError);
     add(db, "lpad", 2, lpadFunction, true);
     add(db, "lpad", 3, lpadFunction, true);
     add(db, "sysdate", 0, sysdate);

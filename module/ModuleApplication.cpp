@@ -22,6 +22,7 @@ static void initResources()
     Q_INIT_RESOURCE(kavro_session_sql);
     Q_INIT_RESOURCE(kavro_framework_errors_sql);
     Q_INIT_RESOURCE(kavro_framework_errors_images);
+    Q_INIT_RESOURCE(kavro_screens_shipping_import_sql);
 }
 
 namespace kavro::module {

@@ -6,6 +6,22 @@
 
 #include <QPointer>
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace kavro::db {
+class Query;
+}
+namespace kavro::ui {
+class CxGrid;
+class CxMemo;
+class DbGrid;
+} // namespace kavro::ui
+
 namespace kavro::shipping {
 
 class TF_ImportaExpedicaoPedido : public forms::TF_Single_Form5 {
@@ -17,6 +33,59 @@ public:
     // workstation's differ by more than 3 hours, and destroyed once closed or refused.
     // Modeless: shown at once, no clock check; closing only hides it.
     void ExibirTela(bool modal);
+
+    // Tool bar
+    QToolButton* bValidaPedido;
+    QToolButton* bValidaCodigoBarras;
+    QToolButton* bExpedir;
+    QToolButton* bEstornar;
+
+    // The order
+    QGroupBox* GroupBox1;
+    QWidget* Panel1;
+    QLabel* Label1;
+    QLineEdit* EdtPedido;
+    ui::DbGrid* DBGrid1;
+
+    // The boxes
+    QGroupBox* GroupBox2;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    ui::CxMemo* cxMemoCodigoBarras;
+    QWidget* TabSheet3;
+    ui::CxGrid* cxGrid1;
+
+    QLabel* pnlProcessamento;
+
+    db::Query* Q_Pedido;
+    db::Query* Q_ValidaEtiqueta;
+    db::Query* Q_InsereCodigoBarra;
+    db::Query* Q_Expedicao;
+    db::Query* Q_expedir;
+    db::Query* Q_Estornar;
+
+    // The event handlers; errors leave them as exceptions, which the connections pass to the
+    // application's exception handler.
+    void bValidaPedidoClick();
+    void bValidaCodigoBarrasClick();
+    void bExpedirClick();
+    void bEstornarClick();
+    void EdtPedidoChange();
+    void EdtPedidoExit();
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildToolBar();
+    void buildOrderGroup();
+    void buildBoxesGroup();
+    void buildQueries();
+    void connectHandlers();
+    // Reopens the shipment summary and enables the reversal when the order has shipped boxes.
+    void refreshExpedicao();
+    // Shows or hides the wait panel and lets it be drawn.
+    void setProcessing(bool visible);
 };
 
 // The screen most recently created by Ex_F_ImportaExpedicaoPedido (empty once destroyed).

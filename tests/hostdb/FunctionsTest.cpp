@@ -96,6 +96,16 @@ TEST_F(HostFunctions, RaiseApplicationErrorFailsWithOracleMessage)
     EXPECT_EQ(queryInteger(db(), "select count(*) from kavro_ven.item_pedido_lote"), 3);
 }
 
+TEST_F(HostFunctions, RaiseOracleErrorFailsWithOraclesOwnMessage)
+{
+    EXPECT_EQ(errorOf(db(), "select raise_oracle_error(-1427, 'single-row subquery returns more than one row')"),
+              "ORA-01427: single-row subquery returns more than one row");
+    EXPECT_EQ(errorOf(db(), "select raise_oracle_error(6502, 'PL/SQL: numeric or value error')"),
+              "ORA-06502: PL/SQL: numeric or value error");
+    // Called only for the rows a statement yields.
+    EXPECT_EQ(queryInteger(db(), "select count(*) from (select raise_oracle_error(-1427, 'x') from dual where 0)"), 0);
+}
+
 TEST_F(HostFunctions, SequenceGoesOnAcrossSessions)
 {
     // The demo's three shipped rows took 1 to 3.

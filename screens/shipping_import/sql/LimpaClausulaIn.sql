@@ -1,0 +1,1 @@
+delete from kavro.clausula_in

@@ -1,0 +1,2 @@
+select caracter numero_caixa
+from kavro.clausula_in c

@@ -1,0 +1,4 @@
+insert into kavro.clausula_in
+(caracter)
+values
+(:numero_caixa)

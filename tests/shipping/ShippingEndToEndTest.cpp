@@ -1,0 +1,178 @@
+// The module as the ERP uses it: loaded from its shared library, handed the host's connection,
+// its screen driven through its widgets, and the result read back on the host's own connection.
+
+#include "support/TempDir.h"
+
+#include "host/HostSession.h"
+#include "hostdb/HostDatabase.h"
+#include "platform/core/LoadedLibrary.h"
+
+#include <kavro/Exports.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kavro;
+
+namespace {
+
+// The module shows its message boxes and its error window with its own copy of the dialog seam,
+// so they are answered here as a person would: whatever modal window comes up is read and closed.
+class ModalAnswerer {
+public:
+    ModalAnswerer()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+
+    QStringList texts; // every text shown by each modal window, joined
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog)
+            return;
+        QStringList shown;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            shown << box->text();
+        } else {
+            for (auto* label : dialog->findChildren<QLabel*>())
+                shown << label->text();
+        }
+        for (auto* edit : dialog->findChildren<QPlainTextEdit*>())
+            shown << edit->toPlainText();
+        for (auto* edit : dialog->findChildren<QTextEdit*>())
+            shown << edit->toPlainText();
+        texts << shown.join('\n');
+        dialog->reject();
+    }
+
+    QTimer timer_;
+};
+
+class ShippingEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hostdb::CreateOptions options;
+        options.demo = true;
+        options.userPassword = "senha-do-usuario";
+        options.rolePassword = "PAPELDOMODULO0123456789ABCDE";
+        hostdb::create(dir.path() / "host", options);
+        qputenv("KAVRO_SETTINGS_FILE", QByteArray::fromStdString((dir.path() / "host" / "kavro.ini").string()));
+        host = std::make_unique<host::HostSession>(dir.path() / "host");
+        module = std::make_unique<LoadedLibrary>(QStringLiteral(KAVRO_MODULE_PATH));
+        host->writeHandover(1, 1);
+        module->function<KavroDBSyncFn>("DBSync")(nullptr, host->handle(), nullptr);
+        module->function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido")(nullptr, 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "F_ImportaExpedicaoPedido" && w->isVisible())
+                screen = w;
+        ASSERT_NE(screen, nullptr);
+    }
+    void TearDown() override
+    {
+        if (module) {
+            module->function<KavroLibExitFn>("LibExit")();
+            module.reset();
+        }
+        host.reset();
+    }
+
+    QString one(const char* sql) const
+    {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(host->connection(), sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+        QString value;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return value;
+    }
+    void click(const char* name) const
+    {
+        auto* button = screen->findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        button->click();
+    }
+    void setText(const char* name, const QString& text) const
+    {
+        QWidget* w = screen->findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(text);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            memo->setPlainText(text);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<host::HostSession> host;
+    std::unique_ptr<LoadedLibrary> module;
+    QWidget* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShippingEndToEnd, TheScreenShipsAnOrderOnTheHostsConnectionAndReversesIt)
+{
+    ModalAnswerer answers;
+    setText("EdtPedido", "1000");
+    click("bValidaPedido");
+    setText("cxMemoCodigoBarras", "000000100001\n000000200001\n000000200002\n");
+    click("bValidaCodigoBarras");
+    click("bExpedir");
+    EXPECT_EQ(answers.texts, QStringList{"Expedição Realizada com Sucesso!"});
+
+    // the host's own connection sees the shipped boxes and the boxes marked shipped
+    EXPECT_EQ(one("select group_concat(numero_caixa) from (select numero_caixa from kavro_ven.item_pedido_lote "
+                  "where sequencial_item_pedido in (1, 2) order by 1)"),
+              "000000100001,000000200001,000000200002");
+    EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
+                  "('000000100001', '000000200001', '000000200002')"),
+              "1,1,1");
+    EXPECT_EQ(one("select group_concat(quantidade_expedida) from kavro_ven.item_pedido where sequencial_pedido = 1000"),
+              "1,2");
+
+    click("bEstornar");
+    EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"), "0");
+    EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
+                  "('000000100001', '000000200001', '000000200002')"),
+              "0,0,0");
+    EXPECT_EQ(answers.texts.size(), 1); // a reversal says nothing
+}
+
+TEST_F(ShippingEndToEnd, ErrorsReachTheErrorWindowInTheDatabasesWording)
+{
+    ModalAnswerer answers;
+    setText("EdtPedido", "abc");
+    click("bValidaPedido");
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("'abc' não é um valor de ponto flutuante válido")) << answers.texts[0].toStdString();
+
+    setText("EdtPedido", "1000");
+    click("bValidaPedido");
+    setText("cxMemoCodigoBarras", "000000100001\n000000300001\n");
+    click("bValidaCodigoBarras");
+    click("bExpedir");
+    ASSERT_EQ(answers.texts.size(), 2);
+    EXPECT_TRUE(answers.texts[1].contains("ATENÇÃO ITEM PEDIDO NÃO LOCALIZADO PARA O PRODUTO 1003 - Iogurte natural 170 g!"))
+        << answers.texts[1].toStdString();
+    EXPECT_FALSE(answers.texts[1].contains("Sucesso"));
+    EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote"), "3");
+    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000100001'"), "0");
+}
