@@ -1,5 +1,6 @@
 // The module as the host loads it: after DBSync, an error raised by the database inside an
-// event handler of a module form reaches the error window, worded by the host.
+// event handler of a module form reaches the error window, worded by the host, with the raw
+// message kept for the technical copy.
 
 #include "session/HostDbFixture.h"
 
@@ -8,7 +9,10 @@
 #include <kavro/Exports.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -21,7 +25,7 @@ namespace {
 QWidget* topLevel(const QString& name)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
+        if (widget->objectName() == name && widget->isVisible())
             return widget;
     return nullptr;
 }
@@ -33,29 +37,21 @@ class EndToEnd : public test::HostDbFixture {};
 TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedByTheHost)
 {
     LoadedLibrary module(QStringLiteral(KAVRO_MODULE_PATH));
-    const auto dbSync = module.function<KavroDBSyncFn>("DBSync");
-    const auto showScreen = module.function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido");
-    const auto libExit = module.function<KavroLibExitFn>("LibExit");
-
     addSessionRow("*BDE*LANGUAGE", "1", 1);
-    dbSync(qApp, &handle, nullptr);
-    showScreen(nullptr, 0);
-    auto* screen = qobject_cast<QDialog*>(topLevel("F_ImportaExpedicaoPedido"));
+    module.function<KavroDBSyncFn>("DBSync")(qApp, &handle, nullptr);
+    module.function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido")(nullptr, 0);
+    QWidget* screen = topLevel("F_ImportaExpedicaoPedido");
     ASSERT_NE(screen, nullptr);
-    auto* sair = screen->findChild<QToolButton*>("B_Sair");
-    ASSERT_NE(sair, nullptr);
 
-    // The server's clock fails with an application error of the host. Closing the screen (the
-    // module's guarded B_Sair handler) emits `finished`, and this slot, still inside that handler,
-    // asks the module for a modal screen, which reads that clock first: the database error leaves
-    // the export and unwinds through the signal into the module's guard, as an error raised by
-    // the screen's own code would.
-    hostdb::setHostSetting(dbDir(), "clock_fixed",
-                           "?\nORA-20001: Relógio do servidor indisponível.\nORA-06512: at line 1");
-    QObject::connect(screen, &QDialog::finished, screen, [&] { showScreen(nullptr, 1); });
+    // Order 1000 is approved and on a manifest; box 000000300001 holds a product the order does
+    // not have, so the shipment block raises its application error.
+    screen->findChild<QLineEdit*>("EdtPedido")->setText("1000");
+    screen->findChild<QToolButton*>("bValidaPedido")->click();
+    screen->findChild<QPlainTextEdit*>("cxMemoCodigoBarras")->setPlainText("000000300001\n");
+    screen->findChild<QToolButton*>("bValidaCodigoBarras")->click();
 
     QString shown;
-    bool okClosed = false;
+    QString copied;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -64,17 +60,23 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
             return;
         poll.stop();
         shown = modal->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+        for (QAction* action : modal->findChild<QMenu*>()->actions())
+            if (action->objectName() == "Copiarinformaestcnicas1")
+                action->trigger();
+        copied = QGuiApplication::clipboard()->text();
         modal->findChild<QPushButton*>("SpeedButton1")->click();
-        okClosed = true;
     });
     poll.start();
-    sair->click();
+    screen->findChild<QToolButton*>("bExpedir")->click();
     poll.stop();
 
-    EXPECT_TRUE(okClosed);
-    EXPECT_EQ(shown, QStringLiteral("Relógio do servidor indisponível."));
-    EXPECT_FALSE(topLevel("F_Erro")->isVisible());
+    const QString worded = QStringLiteral("ATENÇÃO ITEM PEDIDO NÃO LOCALIZADO PARA O PRODUTO 1003 - Iogurte natural 170 g!");
+    EXPECT_EQ(shown, worded);
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n") + worded + "\r\n\r\n"
+                                  "****** Mensagem Técnica ******\r\nORA-20001: " + worded))
+        << copied.toStdString();
+    EXPECT_EQ(topLevel("F_Erro"), nullptr);
 
-    libExit();
+    module.function<KavroLibExitFn>("LibExit")();
     module.unload();
 }
