@@ -71,7 +71,9 @@ QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& 
     bold.setBold(true);
     button->setFont(bold);
     QPalette navy = button->palette();
-    navy.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
+    navy.setColor(QPalette::Active, QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
+    navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
+    navy.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
     button->setPalette(navy);
     ToolBar1->addWidget(button);
     return button;
