@@ -30,9 +30,18 @@ namespace kavro::lookup {
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace {
-const QString kSearchParam = QStringLiteral("WordSearch");
-const QString kAscending = QStringLiteral(" ASC /* ORDER ASC */");
-const QString kDescending = QStringLiteral(" DESC /* ORDER DESC */");
+QString searchParam()
+{
+    return QStringLiteral("WordSearch");
+}
+QString ascending()
+{
+    return QStringLiteral(" ASC /* ORDER ASC */");
+}
+QString descending()
+{
+    return QStringLiteral(" DESC /* ORDER DESC */");
+}
 } // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
@@ -126,6 +135,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
     connect(Pesquisar1, &QAction::triggered, this, ui::guard(this, [this] { Pesquisar1Click(); }));
     connect(Pesquisar2, &QAction::triggered, this, ui::guard(this, [this] { Pesquisar2Click(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guard(this, [this] { DBGrid1DblClick(); }));
+    // The columns take the width of their contents at every opening.
+    connect(DBGrid1->queryModel(), &QAbstractItemModel::modelReset, DBGrid1, &QTableView::resizeColumnsToContents);
     connect(DBGrid1, &ui::DbGrid::titleClicked, this,
             [this](int column) { ui::runGuarded(this, [this, column] { DBGrid1TitleClick(column); }); });
 
@@ -179,9 +190,9 @@ void TF_PesquisaGlobal::bindSearchValue()
 {
     bool found = false;
     for (const QString& name : Query->paramNames())
-        found = found || name.compare(kSearchParam, Qt::CaseInsensitive) == 0;
+        found = found || name.compare(searchParam(), Qt::CaseInsensitive) == 0;
     if (!found)
-        throw db::EDatabaseError(QStringLiteral("%1: Parâmetro '%2' não encontrado").arg(Query->objectName(), kSearchParam));
+        throw db::EDatabaseError(QStringLiteral("%1: Parâmetro '%2' não encontrado").arg(Query->objectName(), searchParam()));
     const QString value = trimBlanks(asciiUpper(Word_Search->text()));
     const QString percent = QStringLiteral("%");
     QString bound = percent + value + percent;
@@ -189,7 +200,7 @@ void TF_PesquisaGlobal::bindSearchValue()
         bound = value + percent;
     else if (RadioButton3->isChecked())
         bound = percent + value;
-    Query->setParam(kSearchParam, bound);
+    Query->setParam(searchParam(), bound);
 }
 
 void TF_PesquisaGlobal::reopen()
@@ -304,9 +315,9 @@ void TF_PesquisaGlobal::OrdenaPorColuna(ui::DbGrid* grid, int column)
     if (!condition.isEmpty())
         sorted += QStringLiteral(" where ") + trimBlanks(condition);
     const QString name = quotedName(fieldName);
-    const bool wasAscending = text.contains(QStringLiteral(" order by ") + name + kAscending);
+    const bool wasAscending = text.contains(QStringLiteral(" order by ") + name + ascending());
     if (orderPart != name)
-        sorted += QStringLiteral(" order by ") + name + (wasAscending ? kDescending : kAscending);
+        sorted += QStringLiteral(" order by ") + name + (wasAscending ? descending() : ascending());
 
     // The parameter values stay with the query when its text changes.
     query->setSql({sorted});

@@ -27,9 +27,11 @@ namespace kavro::lookup {
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 namespace {
-const QStringList kComparisons{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
-                               QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+QStringList comparisons()
+{
+    return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+}
 } // namespace
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent)
@@ -59,7 +61,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent)
     ComboBox1->setMinimumWidth(150);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(kComparisons);
+    ComboBox2->addItems(comparisons());
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     B_Pesquisa = toolButton("B_Pesquisa", QStringLiteral("&Pesquisar"), Panel1);
@@ -132,6 +134,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent)
     connect(Pesquisar1, &QAction::triggered, this, ui::guard(this, [this] { Pesquisar1Click(); }));
     connect(Localizar1, &QAction::triggered, this, ui::guard(this, [this] { Localizar1Click(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guard(this, [this] { DBGrid1DblClick(); }));
+    // The columns take the width of their contents at every opening.
+    connect(DBGrid1->queryModel(), &QAbstractItemModel::modelReset, DBGrid1, &QTableView::resizeColumnsToContents);
     connect(DBGrid1, &ui::DbGrid::titleClicked, this,
             [this](int column) { ui::runGuarded(this, [this, column] { DBGrid1TitleClick(column); }); });
 
@@ -144,7 +148,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
                                   pgStyle Style)
 {
     Query->close();
-    Query->setSql({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kWhereAnchor, kOrderAnchor});
+    Query->setSql({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), whereAnchor(), orderAnchor()});
     struct CloseOnExit {
         db::Query* query;
         ~CloseOnExit() { query->close(); }

@@ -25,9 +25,11 @@ namespace kavro::lookup {
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace {
-const QStringList kComparisons{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                               QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                               QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+QStringList comparisons()
+{
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+}
 } // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent)
@@ -64,7 +66,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent)
     ComboBox1->setMinimumWidth(150);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(kComparisons);
+    ComboBox2->addItems(comparisons());
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
@@ -152,7 +154,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
                                   pgStyle Style, const QString& OrderField)
 {
     Query->close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kWhereAnchor, kOrderAnchor};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), whereAnchor(), orderAnchor()};
     const QString order = trimBlanks(OrderField);
     if (!order.isEmpty())
         lines << QStringLiteral("ORDER BY ") + quotedName(order);
@@ -319,6 +321,7 @@ void TF_PesquisaGlobal5::FormShow()
 
 void TF_PesquisaGlobal5::QueryAfterOpen()
 {
+    DBGrid1->resizeColumnsToContents();
     const auto& columns = DBGrid1->queryModel()->columns();
     for (int c = 0; c < int(columns.size()); ++c)
         DBGrid1->setColumnHidden(c, columns[c].fieldName.toUpper() == QStringLiteral("ROWID"));

@@ -31,10 +31,15 @@ namespace kavro::lookup {
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
-const QStringList kComparisons{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                               QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                               QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
-const QString kMark = QStringLiteral("SEL");
+QStringList comparisons()
+{
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+}
+QString markColumn()
+{
+    return QStringLiteral("SEL");
+}
 constexpr int kGridColumns = 11;
 enum MarkMode { MarkAll, MarkNone, MarkInvert };
 
@@ -92,7 +97,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     ComboBox1->setMinimumWidth(130);
     ComboBox2 = new QComboBox(Panel5);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(kComparisons);
+    ComboBox2->addItems(comparisons());
     Word_Search = new QLineEdit(Panel5);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     pnlAtivo = plainPanel("pnlAtivo", Panel4);
@@ -102,7 +107,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     Panel3 = plainPanel("Panel3", Panel1);
-    Panel3->setFixedWidth(87);
+    Panel3->setMinimumWidth(87);
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel3);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
@@ -244,8 +249,8 @@ void TF_PesquisaGlobal5Report::RestauraParametros()
 void TF_PesquisaGlobal5Report::MontaConsulta()
 {
     Query->close();
-    Query->setSql({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), kWhereAnchor,
-                   kOrderAnchor});
+    Query->setSql({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), whereAnchor(),
+                   orderAnchor()});
     Query->open();
 }
 
@@ -275,7 +280,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
             ComboBox1->addItem(field.name);
             if (field.name.toUpper() == p.nomeCampoAtivo)
                 activeEntry = ComboBox1->count() - 1;
-            if (multi && field.name.toUpper() == kMark)
+            if (multi && field.name.toUpper() == markColumn())
                 markEntry = ComboBox1->count() - 1;
         }
         ComboBox1->removeItem(std::max(activeEntry, markEntry));
@@ -329,8 +334,8 @@ void TF_PesquisaGlobal5Report::bindColumns()
         throw Exception(QStringLiteral("Pesquisa: a consulta tem %1 colunas; a grade mostra no máximo %2.")
                             .arg(fields.size())
                             .arg(kGridColumns - offset));
-    if (multi && Query->fieldIndex(kMark) < 0)
-        throw Exception(QStringLiteral("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(kMark));
+    if (multi && Query->fieldIndex(markColumn()) < 0)
+        throw Exception(QStringLiteral("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(markColumn()));
 
     std::vector<ui::GridColumn> columns(kGridColumns);
     columns[grdColunSelecionado].objectName = QStringLiteral("grdColunSelecionado");
@@ -402,7 +407,7 @@ QStringList TF_PesquisaGlobal5Report::resultList() const
     const int column = parametrosPesquisa.ResultField.toInt();
     if (column < 0 || column >= columns)
         throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
-    const int mark = Query->fieldIndex(kMark);
+    const int mark = Query->fieldIndex(markColumn());
     for (int row = 0; row < Query->recordCount(); ++row)
         if (Query->value(row, mark).toInt() == 1)
             values << db::Field::toString(Query->value(row, column));
@@ -469,9 +474,9 @@ void TF_PesquisaGlobal5Report::setMarks(int mode)
 {
     if (Query->recordCount() == 0)
         return;
-    const int mark = Query->fieldIndex(kMark);
+    const int mark = Query->fieldIndex(markColumn());
     if (mark < 0)
-        throw Exception(QStringLiteral("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(kMark));
+        throw Exception(QStringLiteral("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(markColumn()));
     const QModelIndex remembered = cxGrid1DBTableView1->currentIndex();
     for (int row = 0; row < Query->recordCount(); ++row) {
         int value = mode == MarkAll ? 1 : 0;
@@ -502,7 +507,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
     if (Query->recordCount() == 0)
         return;
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
-        const int mark = Query->fieldIndex(kMark);
+        const int mark = Query->fieldIndex(markColumn());
         if (mark >= 0)
             Query->setValue(currentRow(), mark, 1);
     }

@@ -78,24 +78,24 @@ int lastLineContaining(const QStringList& lines, const QString& anchor)
 
 void replaceCondition(QStringList& lines, const QString& condition)
 {
-    int where = lastLineContaining(lines, kWhereAnchor);
-    const int order = lastLineContaining(lines, kOrderAnchor);
+    int where = lastLineContaining(lines, whereAnchor());
+    const int order = lastLineContaining(lines, orderAnchor());
     // The anchor goes too: it is written back in front of the new condition.
     if (order > where && where > 0)
         lines.remove(where - 1, order - where);
     const int at = where > 0 ? where - 1 : 0;
-    lines.insert(at, kWhereAnchor);
+    lines.insert(at, whereAnchor());
     lines.insert(at + 1, condition);
 }
 
 void replaceOrder(QStringList& lines, const QString& fieldName)
 {
-    const int order = lastLineContaining(lines, kOrderAnchor);
+    const int order = lastLineContaining(lines, orderAnchor());
     if (order > 0)
         lines.resize(order - 1);
     else
         lines.clear();
-    lines << kOrderAnchor << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+    lines << orderAnchor() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
 }
 
 } // namespace kavro::lookup

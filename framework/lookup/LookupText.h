@@ -11,8 +11,14 @@ namespace kavro::lookup {
 // Modes of the lookup dialogs: the list alone, or the list with its search panel.
 enum pgStyle : int { pgSingle = 0, pgWordSearch = 1 };
 
-inline const QString kWhereAnchor = QStringLiteral("/* Clausula WHERE */");
-inline const QString kOrderAnchor = QStringLiteral("/* Clausula ORDER BY */");
+inline QString whereAnchor()
+{
+    return QStringLiteral("/* Clausula WHERE */");
+}
+inline QString orderAnchor()
+{
+    return QStringLiteral("/* Clausula ORDER BY */");
+}
 
 // The case modes of the search panel.
 enum class CaseMode { Upper, Lower, Exact };

@@ -30,14 +30,14 @@ TEST(Predicado, BuildsEachComparisonWithTheValueAsOneLiteral)
 
 TEST(LookupText, ConditionAndOrderReplaceTheirOwnLinesOnly)
 {
-    QStringList lines{"SELECT * FROM (", "select a from t", ")", kWhereAnchor, kOrderAnchor};
+    QStringList lines{"SELECT * FROM (", "select a from t", ")", whereAnchor(), orderAnchor()};
     replaceCondition(lines, conditionLine(QStringLiteral("a\"b"), CaseMode::Upper, QStringLiteral("Iniciado"),
                                           QStringLiteral("xç")));
     replaceOrder(lines, QStringLiteral("a"));
     replaceCondition(lines, conditionLine(QStringLiteral("a"), CaseMode::Exact, QStringLiteral("="), QStringLiteral("1")));
     replaceOrder(lines, QStringLiteral("b\""));
-    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", "select a from t", ")", kWhereAnchor, "WHERE \"a\" = '1' ",
-                                  kOrderAnchor, "ORDER BY \"b\"\"\""}));
+    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", "select a from t", ")", whereAnchor(), "WHERE \"a\" = '1' ",
+                                  orderAnchor(), "ORDER BY \"b\"\"\""}));
 }
 
 } // namespace

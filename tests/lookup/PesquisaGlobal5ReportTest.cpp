@@ -245,3 +245,26 @@ TEST_F(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
 
 } // namespace
 } // namespace kavro::test
+
+namespace kavro::test {
+namespace {
+
+TEST_F(PesquisaGlobal5ReportTest, MetaObjectCallersPassTheRecordByName)
+{
+    QString comparison;
+    answer([&](QDialog&) {
+        comparison = dialog.ComboBox2->currentText();
+        dialog.chkInativos->setChecked(true);
+        dialog.B_OK->click();
+    });
+    QVariant result;
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        &dialog, "OpenWith", Qt::DirectConnection, Q_RETURN_ARG(QVariant, result),
+        Q_ARG(QVariantMap, (QVariantMap{{"Sql", kMarked}, {"utilizaMultiplasSelecao", true}, {"ResultField", 2}}))));
+    EXPECT_EQ(comparison, QStringLiteral("Contendo"));
+    EXPECT_EQ(result, QVariant(QStringList{}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace kavro::test
