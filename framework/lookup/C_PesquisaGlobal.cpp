@@ -115,7 +115,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Pesquisar2 = menuItem(PopupMenu2, "Pesquisar2", QStringLiteral("&Localizar"), Qt::Key_Return);
     showMenuOn(DBGrid1, PopupMenu1);
+    // The panel's menu serves its controls too.
     showMenuOn(Panel1, PopupMenu2);
+    showMenuOn(Word_Search, PopupMenu2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

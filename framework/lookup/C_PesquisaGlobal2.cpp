@@ -114,7 +114,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent)
     Localizar1 = menuItem(PopupMenu2, "Localizar1", QStringLiteral("&Localizar"), Qt::Key_Return);
     showMenuOn(this, PopupMenu1);
     showMenuOn(DBGrid1, PopupMenu1);
+    // The panel's menu serves its controls too.
     showMenuOn(Panel1, PopupMenu2);
+    showMenuOn(Word_Search, PopupMenu2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

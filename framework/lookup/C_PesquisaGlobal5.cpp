@@ -55,7 +55,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent)
     ToolBar2->addWidget(B_Cancela);
     ToolButton2 = ToolBar2->addSeparator();
     ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    ToolBar2->addWidget(B_Localiza);
+    // A widget on a tool bar is shown and hidden through its action.
+    localizaAction_ = ToolBar2->addWidget(B_Localiza);
     ToolBar2->addWidget(B_Tabela)->setVisible(false);
 
     Panel1 = new QFrame(this);
@@ -166,7 +167,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     Query->open();
 
     if (Style == pgWordSearch) {
-        B_Localiza->setVisible(true);
+        localizaAction_->setVisible(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
         ComboBox1->clear();
@@ -188,7 +189,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
                                                                                                  : -1);
         Tag = 1;
     } else {
-        B_Localiza->setVisible(false);
+        localizaAction_->setVisible(false);
         Panel1->setVisible(false);
         Pesquisar1->setEnabled(false);
         Tag = 0;

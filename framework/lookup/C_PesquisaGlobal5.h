@@ -96,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAction* localizaAction_ = nullptr;
     CaseMode caseMode() const;
     int currentRow() const;
 };

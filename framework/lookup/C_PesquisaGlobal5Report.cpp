@@ -85,7 +85,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     ToolBar2->addWidget(B_Cancela);
     ToolButton2 = ToolBar2->addSeparator();
     ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    ToolBar2->addWidget(B_Localiza);
+    // A widget on a tool bar is shown and hidden through its action.
+    localizaAction_ = ToolBar2->addWidget(B_Localiza);
     ToolBar2->addWidget(B_Tabela)->setVisible(false);
 
     Panel1 = plainPanel("Panel1", this);
@@ -268,7 +269,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         chkInativos->setVisible(!p.EscondeCheckAtivoInativo);
 
         MontaConsulta();
-        B_Localiza->setVisible(true);
+        localizaAction_->setVisible(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
 

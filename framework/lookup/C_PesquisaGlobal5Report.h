@@ -134,6 +134,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAction* localizaAction_ = nullptr;
     void MontaConsulta();
     void RestauraParametros();
     void bindColumns();

@@ -197,9 +197,11 @@ TEST_F(PesquisaGlobal5Test, KeysAndModes)
 {
     // Word search: the focus starts in the search box; Enter there searches.
     bool panelShown = false;
+    bool buttonShown = false;
     QWidget* focused = nullptr;
     answer([&](QDialog&) {
         panelShown = !dialog.Panel1->isHidden();
+        buttonShown = dialog.B_Localiza->isVisible();
         focused = dialog.focusWidget();
         search(dialog.ComboBox1, QStringLiteral("razao_social"), dialog.ComboBox2, QStringLiteral("Iniciado"),
                dialog.Word_Search, QStringLiteral("empório"));
@@ -208,6 +210,7 @@ TEST_F(PesquisaGlobal5Test, KeysAndModes)
     });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).isNull()); // É is not é: no row
     EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(buttonShown);
     EXPECT_EQ(focused, dialog.Word_Search);
 
     // List only: no panel, F3 does nothing, Enter in the grid confirms.
@@ -215,6 +218,7 @@ TEST_F(PesquisaGlobal5Test, KeysAndModes)
     int statementsAfterF3 = 0;
     answer([&](QDialog&) {
         panelShown = !dialog.Panel1->isHidden();
+        buttonShown = dialog.B_Localiza->isVisible();
         focused = dialog.focusWidget();
         statementsBefore = int(statements.size());
         QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
@@ -225,6 +229,7 @@ TEST_F(PesquisaGlobal5Test, KeysAndModes)
     EXPECT_EQ(dialog.Open(kCustomers, 2, 2, 1, pgSingle, QStringLiteral("codigo_cliente")).toString(),
               QStringLiteral("Distribuidora Paraná Alimentos"));
     EXPECT_FALSE(panelShown);
+    EXPECT_FALSE(buttonShown);
     EXPECT_EQ(focused, dialog.DBGrid1);
     EXPECT_EQ(statementsAfterF3, statementsBefore);
 }
