@@ -1,9 +1,30 @@
 #pragma once
-// The lookup dialog TF_PesquisaGlobal. It is created hidden when the library loads and destroyed by
-// LibExit; its search panel, grid and behaviour are not built yet: for now it is an empty
-// dialog that callers cannot use.
+// TF_PesquisaGlobal: the oldest lookup. The caller prepares the dialog's own query, whose text
+// compares the searched column with the parameter WordSearch; the search binds that parameter
+// and never writes the typed text into the statement. The dialog returns one column and keeps
+// the whole confirmed row for GetResults; a title click sorts by that column, toggling between
+// ascending and descending.
 
 #include <QDialog>
+#include <QVariant>
+#include <QVariantList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+namespace kavro::db {
+class Query;
+}
+namespace kavro::ui {
+class DbGrid;
+}
 
 namespace kavro::lookup {
 
@@ -11,6 +32,68 @@ class TF_PesquisaGlobal : public QDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
+
+    // Shows the dialog; the value of column ResultField (from 1) of the confirmed row, or null.
+    QVariant Open();
+    // For callers that reach the dialog through Qt's meta-object calls: "SQL" (lines),
+    // "Params" (name to value), "ResultField" and "WordSearch" prepare the query, then Open.
+    Q_INVOKABLE QVariant OpenWith(const QVariantMap& settings);
+    // Column `index` (from 1) of the last confirmed row; raises when there is no such column.
+    QVariant GetResults(int index) const;
+
+    // Sorts the grid's query by the clicked column (Algorithms of the title click).
+    void OrdenaPorColuna(ui::DbGrid* grid, int column);
+
+    // Event handlers.
+    void FormShow();
+    void B_PesquisaClick();
+    void Pesquisar1Click();
+    void Pesquisar2Click();
+    void OK1Click();
+    void Cancela1Click();
+    void B_OKClick();
+    void B_CancelaClick();
+    void DBGrid1DblClick();
+    void DBGrid1TitleClick(int column);
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QToolBar* ToolBar1;
+    QFrame* Bevel_Panel;
+    QAction* ToolButton1;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QToolButton* B_Tabela;
+    QFrame* Panel1;
+    QLabel* Label1;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QLineEdit* Word_Search;
+    QToolButton* B_Pesquisa;
+    ui::DbGrid* DBGrid1;
+    db::Query* Query;
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* N1;
+    QAction* OK1;
+    QAction* Cancela1;
+    QMenu* PopupMenu2;
+    QAction* Pesquisar2;
+
+    int ResultField = 1;
+    bool WordSearch = false;
+    QWidget* TableForm = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void bindSearchValue();
+    void reopen();
+
+    QVariantList Results;
 };
 
 // The module's instance while the library is loaded.

@@ -1,16 +1,152 @@
 #pragma once
-// The lookup dialog TF_PesquisaGlobal5Report. It is created hidden when the library loads and destroyed by
-// LibExit; its search panel, grid and behaviour are not built yet: for now it is an empty
-// dialog that callers cannot use.
+// TF_PesquisaGlobal5Report: the lookup for report filters. It works like TF_PesquisaGlobal5 with
+// its settings in a parameter record, check-box marks for choosing several rows (kept in memory,
+// never written), a filter on the query's active-flag column, and inactive rows drawn in red.
+// It always shows its search panel and runs a first search when it is displayed.
+
+#include "LookupText.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+namespace kavro::db {
+class Query;
+}
+namespace kavro::ui {
+class CxGrid;
+}
 
 namespace kavro::lookup {
+
+// The caller's settings for one lookup; RestauraParametros puts back these defaults.
+struct TParametrosPesquisa {
+    QString Sql;
+    // In multi-selection mode, the column (from 0, SEL being column 0) returned for each mark.
+    QVariant ResultField = 1;
+    // Column entry first offered for searching, from 1, over the list without the active
+    // field and SEL.
+    QVariant DefaultField = 2;
+    // Comparison first offered, from 1 ("Iniciado", "Finalizado", "Contendo", "=", ...).
+    QVariant DefaultOperator = 3;
+    // The column holding the active flag (1 active, 0 inactive); empty for none.
+    QString nomeCampoAtivo;
+    pgStyle Style = pgWordSearch;
+    bool utilizaMultiplasSelecao = false;
+    bool EscondeCheckAtivoInativo = false;
+};
 
 class TF_PesquisaGlobal5Report : public QDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
+
+    // Runs the lookup with parametrosPesquisa: the confirmed values as texts, or nothing when
+    // the user cancelled or the lookup failed (the failure goes to the application's handler).
+    std::optional<QStringList> Open();
+    // For callers that reach the dialog through Qt's meta-object calls: the keys are the
+    // record's field names; the result is the list, or null for nothing.
+    Q_INVOKABLE QVariant OpenWith(const QVariantMap& settings);
+
+    static QString Predicado(const QString& operador, const QString& valor) { return predicado(operador, valor); }
+
+    TParametrosPesquisa parametrosPesquisa;
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void B_LocalizaClick();
+    void chkAtivosClick();
+    void chkInativosClick();
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    void cxGrid1DBTableView1DblClick();
+    void Word_SearchChange();
+    void Word_SearchKeyDown(int key);
+    void Localizar1Click();
+    void Pesquisar1Click();
+    void OK1Click();
+    void Cancela1Click();
+    void B_OKClick();
+    void B_CancelaClick();
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QToolBar* ToolBar2;
+    QFrame* Bevel_Panel;
+    QFrame* Panel2;
+    QAction* ToolButton2;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QToolButton* B_Localiza;
+    QToolButton* B_Tabela;
+    QFrame* Panel1;
+    QFrame* Panel3;
+    QFrame* Panel4;
+    QFrame* Panel5;
+    QFrame* pnlAtivo;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QLineEdit* Word_Search;
+    QRadioButton* RadioMaiuscula;
+    QRadioButton* RadioMinuscula;
+    QRadioButton* RadioIdentico;
+    QCheckBox* chkAtivos;
+    QCheckBox* chkInativos;
+    QFrame* pnlMultiplasSelecao;
+    QToolButton* b_SelecionarTodos;
+    QToolButton* b_DesmarcarTodos;
+    QToolButton* b_InverterSelecao;
+    ui::CxGrid* cxGrid1;
+    QTableView* cxGrid1DBTableView1;
+    db::Query* Query;
+    QMenu* PopupMenu1;
+    QAction* Pesquisar1;
+    QAction* N1;
+    QAction* OK1;
+    QAction* Cancela1;
+    QMenu* PopupMenu2;
+    QAction* Localizar1;
+
+    // The grid's columns: the mark, nine data columns and the hidden active flag.
+    static constexpr int grdColunSelecionado = 0;
+    static constexpr int grdAtivo = 10;
+
+    int Tag = 0;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* localizaAction_ = nullptr;
+    void MontaConsulta();
+    void RestauraParametros();
+    void bindColumns();
+    void applyColumnLayout();
+    void setMarks(int mode);
+    int currentRow() const;
+    CaseMode caseMode() const;
+    QStringList resultList() const;
+
+    std::vector<bool> hiddenColumns_;
+    bool fitColumns_ = false;
+    bool displaying_ = false;
 };
 
 // The module's instance while the library is loaded.

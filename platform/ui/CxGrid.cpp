@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace kavro::ui {
@@ -42,6 +43,27 @@ protected:
 
 private:
     QTableView* view_;
+};
+
+// Draws cells in the colours the grid's custom-draw handler chose.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(const CxGrid* grid) : QStyledItemDelegate(const_cast<CxGrid*>(grid)), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const CxCellPaint cell = grid_->cellPaint(index.row(), index.column());
+        painter->fillRect(option.rect, cell.background);
+        QStyleOptionViewItem colored = option;
+        colored.state &= ~QStyle::State_Selected;
+        colored.palette.setColor(QPalette::Text, cell.textColor);
+        colored.palette.setColor(QPalette::Base, cell.background);
+        colored.backgroundBrush = cell.background;
+        QStyledItemDelegate::paint(painter, colored, index);
+    }
+
+private:
+    const CxGrid* grid_;
 };
 
 CxGrid::CxGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this)), footer_(new GridFooter(view_, this))
@@ -91,6 +113,28 @@ void CxGrid::setFooterVisible(bool visible)
 bool CxGrid::footerVisible() const
 {
     return !footer_->isHidden();
+}
+
+void CxGrid::setCustomDrawCell(CxCustomDrawCell handler)
+{
+    customDraw_ = std::move(handler);
+    view_->setItemDelegate(customDraw_ ? new CellDelegate(this) : new QStyledItemDelegate(view_));
+    view_->viewport()->update();
+}
+
+CxCellPaint CxGrid::cellPaint(int row, int column) const
+{
+    CxCellPaint cell;
+    cell.row = row;
+    cell.column = column;
+    cell.selected = view_->currentIndex().isValid() && view_->currentIndex().row() == row;
+    cell.text = model_ ? model_->index(row, column).data().toString() : QString();
+    const QPalette& palette = view_->palette();
+    cell.textColor = palette.color(cell.selected ? QPalette::HighlightedText : QPalette::Text);
+    cell.background = palette.color(cell.selected ? QPalette::Highlight : QPalette::Base);
+    if (customDraw_)
+        customDraw_(cell);
+    return cell;
 }
 
 QString CxGrid::footerText(int column) const

@@ -4,12 +4,25 @@
 
 #include "QueryModel.h"
 
+#include <QColor>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 
 namespace kavro::ui {
 
 enum class Summary { None, Sum, Count };
+
+// How one cell is drawn: a custom-draw handler may change the colours before the grid draws it.
+struct CxCellPaint {
+    int row = 0;
+    int column = 0;
+    bool selected = false;
+    QString text; // the cell's display text
+    QColor textColor;
+    QColor background;
+};
+using CxCustomDrawCell = std::function<void(CxCellPaint& cell)>;
 
 struct CxGridColumn {
     GridColumn column;
@@ -34,6 +47,12 @@ public:
     // The footer's text under a column (empty where it has no summary).
     QString footerText(int column) const;
 
+    // Called before each cell is drawn; the cell's rectangle is filled with the background
+    // it leaves, and its text drawn in its text colour.
+    void setCustomDrawCell(CxCustomDrawCell handler);
+    // The colours the grid draws a cell with (after the custom-draw handler).
+    CxCellPaint cellPaint(int row, int column) const;
+
 private:
     void updateFooter();
 
@@ -41,6 +60,7 @@ private:
     GridFooter* footer_;
     QueryModel* model_ = nullptr;
     std::vector<CxGridColumn> columns_;
+    CxCustomDrawCell customDraw_;
 };
 
 } // namespace kavro::ui

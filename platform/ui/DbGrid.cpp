@@ -12,6 +12,16 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::titleClicked);
+}
+
+void DbGrid::setClickableTitles(bool clickable)
+{
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(clickable);
+    QFont font = header->font();
+    font.setBold(clickable);
+    header->setFont(font);
 }
 
 void DbGrid::setQuery(db::Query* query, std::vector<GridColumn> columns)

@@ -1,6 +1,6 @@
 #pragma once
 // The platform's data grid: a read-only table over a query with titled columns and a selected
-// column that Enter can step through.
+// column that Enter can step through; its titles can be made bold and clickable.
 
 #include "QueryModel.h"
 
@@ -19,6 +19,12 @@ public:
     int columnCount() const;
     int selectedIndex() const;
     void setSelectedIndex(int column);
+
+    // Bold column titles that report clicks through titleClicked.
+    void setClickableTitles(bool clickable);
+
+signals:
+    void titleClicked(int column);
 
 private:
     void applyWidths();

@@ -71,9 +71,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     if (field < 0)
         return {};
     const QVariant value = query_->value(index.row(), field);
+    const bool checkBox = columns_[index.column()].checkBox;
     switch (role) {
     case Qt::DisplayRole:
-        return db::Field::toString(value);
+        return checkBox ? QVariant() : QVariant(db::Field::toString(value));
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return {};
+        return value.toInt() == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return value;
     case Qt::TextAlignmentRole: {
@@ -86,6 +91,24 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < int(columns_.size()) && columns_[index.column()].checkBox
+        && fieldIndex(index.column()) >= 0)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable) || !query_)
+        return false;
+    const bool ticked = value.toInt() == Qt::Checked;
+    query_->setValue(index.row(), fieldIndex(index.column()), ticked ? 1 : 0);
+    return true;
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -16,6 +16,9 @@ struct GridColumn {
     int width = -1;              // pixels; -1 leaves it to the grid
     Qt::Alignment alignment = {}; // empty: numbers right, everything else left
     QString objectName;          // the column component's name, where it has one
+    // A check box over a 0/1 field (ticked 1, unticked 0), edited in memory through
+    // Query::setValue; the database is never written.
+    bool checkBox = false;
 };
 
 class QueryModel : public QAbstractTableModel {
@@ -33,6 +36,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
     void reset();

@@ -1,0 +1,101 @@
+#include "LookupText.h"
+
+#include "platform/core/Convert.h"
+
+namespace kavro::lookup {
+
+namespace {
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+} // namespace
+
+QString sqlLiteral(const QString& value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString quotedName(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString predicado(const QString& operador, const QString& valor)
+{
+    const QString value = trimBlanks(valor);
+    const QString percent = QStringLiteral("%");
+    if (operador == QStringLiteral("Contendo"))
+        return QStringLiteral("LIKE ") + sqlLiteral(percent + value + percent) + QLatin1Char(' ');
+    if (operador == QStringLiteral("Iniciado"))
+        return QStringLiteral("LIKE ") + sqlLiteral(value + percent) + QLatin1Char(' ');
+    if (operador == QStringLiteral("Finalizado"))
+        return QStringLiteral("LIKE ") + sqlLiteral(percent + value) + QLatin1Char(' ');
+    return operador + QLatin1Char(' ') + sqlLiteral(value) + QLatin1Char(' ');
+}
+
+QString conditionLine(const QString& column, CaseMode mode, const QString& operador, const QString& text)
+{
+    QString expression = quotedName(column);
+    QString value = text;
+    switch (mode) {
+    case CaseMode::Upper:
+        expression = QStringLiteral("Upper(%1)").arg(expression);
+        value = asciiUpper(text);
+        break;
+    case CaseMode::Lower:
+        expression = QStringLiteral("Lower(%1)").arg(expression);
+        value = asciiLower(text);
+        break;
+    case CaseMode::Exact:
+        break;
+    }
+    return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicado(operador, value);
+}
+
+int lastLineContaining(const QStringList& lines, const QString& anchor)
+{
+    for (qsizetype i = lines.size(); i > 0; --i)
+        if (lines[i - 1].contains(anchor))
+            return int(i);
+    return 0;
+}
+
+void replaceCondition(QStringList& lines, const QString& condition)
+{
+    int where = lastLineContaining(lines, whereAnchor());
+    const int order = lastLineContaining(lines, orderAnchor());
+    // The anchor goes too: it is written back in front of the new condition.
+    if (order > where && where > 0)
+        lines.remove(where - 1, order - where);
+    const int at = where > 0 ? where - 1 : 0;
+    lines.insert(at, whereAnchor());
+    lines.insert(at + 1, condition);
+}
+
+void replaceOrder(QStringList& lines, const QString& fieldName)
+{
+    const int order = lastLineContaining(lines, orderAnchor());
+    if (order > 0)
+        lines.resize(order - 1);
+    else
+        lines.clear();
+    lines << orderAnchor() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+}
+
+} // namespace kavro::lookup

@@ -1,0 +1,47 @@
+#pragma once
+// The query-text rules shared by the lookup dialogs: the search predicate, the quoting of
+// names and values, and the edits that rewrite a search condition or an order in place
+// after the comment anchors of the query text.
+
+#include <QString>
+#include <QStringList>
+
+namespace kavro::lookup {
+
+// Modes of the lookup dialogs: the list alone, or the list with its search panel.
+enum pgStyle : int { pgSingle = 0, pgWordSearch = 1 };
+
+inline QString whereAnchor()
+{
+    return QStringLiteral("/* Clausula WHERE */");
+}
+inline QString orderAnchor()
+{
+    return QStringLiteral("/* Clausula ORDER BY */");
+}
+
+// The case modes of the search panel.
+enum class CaseMode { Upper, Lower, Exact };
+
+// A value as an SQL string literal: in single quotes, every quote inside it doubled.
+QString sqlLiteral(const QString& value);
+// A column name as a quoted identifier, every double quote inside it doubled.
+QString quotedName(const QString& name);
+// The text without leading and trailing blanks and control characters.
+QString trimBlanks(const QString& text);
+
+// The right-hand side of a search condition; the value always enters as a string literal.
+QString predicado(const QString& operador, const QString& valor);
+
+// The condition line of a search on `column` in the given case mode: "WHERE <expr> <predicate>".
+QString conditionLine(const QString& column, CaseMode mode, const QString& operador, const QString& text);
+
+// Number (from 1) of the last line containing `anchor`, 0 when none does.
+int lastLineContaining(const QStringList& lines, const QString& anchor);
+
+// Replaces the previous condition by `condition`, right after the WHERE anchor.
+void replaceCondition(QStringList& lines, const QString& condition);
+// Replaces everything from the ORDER BY anchor on by an ascending order on `fieldName`.
+void replaceOrder(QStringList& lines, const QString& fieldName);
+
+} // namespace kavro::lookup

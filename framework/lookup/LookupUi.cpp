@@ -1,0 +1,102 @@
+#include "LookupUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kavro::lookup {
+
+QFrame* whitePanel(const char* name, QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1StringView(name));
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    return panel;
+}
+
+ToolStrip makeToolStrip(QWidget* parent, const char* barName)
+{
+    ToolStrip strip{};
+    strip.panel = whitePanel("Panel_ToolBar", parent);
+    strip.panel->setFixedHeight(37);
+    auto* layout = new QVBoxLayout(strip.panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    strip.top = whitePanel("Panel_TopToolBar", strip.panel);
+    strip.top->setFixedHeight(5);
+    layout->addWidget(strip.top);
+    strip.bar = new QToolBar(strip.panel);
+    strip.bar->setObjectName(QLatin1StringView(barName));
+    strip.bar->setFixedHeight(28);
+    strip.bar->setMovable(false);
+    strip.bar->setFloatable(false);
+    strip.bar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: 0px; spacing: 2px; }"));
+    layout->addWidget(strip.bar);
+    layout->addStretch();
+    strip.bevel = new QFrame(strip.panel);
+    strip.bevel->setObjectName(QStringLiteral("Bevel_Panel"));
+    strip.bevel->setFrameShape(QFrame::HLine);
+    strip.bevel->setFrameShadow(QFrame::Sunken);
+    strip.bevel->setFixedHeight(3);
+    layout->addWidget(strip.bevel);
+    return strip;
+}
+
+QToolButton* toolButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(60);
+    return button;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1StringView(name));
+    action->setShortcut(key);
+    // Shown in the menu only; the dialog routes the key to the item itself.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    return action;
+}
+
+void showMenuOn(QWidget* widget, QMenu* menu)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
+bool isEnter(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+bool hasModifiers(const QKeyEvent& event)
+{
+    return (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace kavro::lookup
