@@ -1,14 +1,19 @@
 #pragma once
 // Widget helpers shared by the lookup dialogs: the white tool bar strip, flat buttons, context
-// menu items and the database-wait cursor.
+// menu items, the search panel's choices and the database-wait cursor.
+
+#include "LookupText.h"
 
 #include <QKeySequence>
 #include <QString>
 
+class QAbstractItemView;
 class QAction;
+class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QMenu;
+class QRadioButton;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -30,6 +35,16 @@ QToolButton* toolButton(const char* name, const QString& caption, QWidget* paren
 // themselves (one key can mean different items depending on where the focus is).
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key = {});
 void showMenuOn(QWidget* widget, QMenu* menu);
+
+// Places the window in the middle of the primary screen's free area.
+void centerOnScreen(QWidget* window);
+
+// Selects entry `number` (from 1) of `box`; any other number leaves none selected.
+void selectFromOne(QComboBox* box, int number);
+// The case mode the panel's radio buttons choose; neither checked is the exact case.
+CaseMode caseModeOf(const QRadioButton* upper, const QRadioButton* lower);
+// The row of the view's current cell, the first row when there is none.
+int currentRowOf(const QAbstractItemView* view);
 
 bool isEnter(const QKeyEvent& event);
 bool hasModifiers(const QKeyEvent& event);
