@@ -45,9 +45,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_Pesquisa
     addDialogButtons(ToolBar1);
     ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(62);
+    makeSearchPanel(62);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
@@ -63,9 +61,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_Pesquisa
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     B_Pesquisa = toolButton("B_Pesquisa", QStringLiteral("&Pesquisar"), Panel1);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(6, 3, 6, 3);
-    panelLayout->setSpacing(2);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(Label1);
     modeRow->addWidget(RadioButton1);
@@ -75,8 +70,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_Pesquisa
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(Word_Search, 1);
     searchRow->addWidget(B_Pesquisa);
-    panelLayout->addLayout(modeRow);
-    panelLayout->addLayout(searchRow);
+    stackRows(Panel1, modeRow, searchRow);
 
     makeQuery();
     DBGrid1 = makeDbGrid();
@@ -105,10 +99,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_Pesquisa
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    struct CloseOnExit {
-        db::Query* query;
-        ~CloseOnExit() { query->close(); }
-    } closeOnExit{Query};
+    const QueryCloser closeOnExit(Query);
     setResult(0);
     if (ui::execModal(*this) != 1)
         return {};

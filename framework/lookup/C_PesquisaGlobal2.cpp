@@ -35,9 +35,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_Pesqui
     addDialogButtons(ToolBar1);
     ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(51);
+    makeSearchPanel(51);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(150);
@@ -54,9 +52,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_Pesqui
     RadioMaiuscula->setChecked(true);
     RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(6, 3, 6, 3);
-    panelLayout->setSpacing(2);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(ComboBox1);
     searchRow->addWidget(ComboBox2);
@@ -67,8 +62,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_Pesqui
     secondRow->addWidget(RadioIdentico);
     secondRow->addStretch();
     secondRow->addWidget(B_Pesquisa);
-    panelLayout->addLayout(searchRow);
-    panelLayout->addLayout(secondRow);
+    stackRows(Panel1, searchRow, secondRow);
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Word_Search);
     setTabOrder(Word_Search, RadioMinuscula);
@@ -107,10 +101,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 {
     Query->close();
     Query->setSql({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), whereAnchor(), orderAnchor()});
-    struct CloseOnExit {
-        db::Query* query;
-        ~CloseOnExit() { query->close(); }
-    } closeOnExit{Query};
+    const QueryCloser closeOnExit(Query);
     Query->open();
 
     const bool wordSearch = Style == pgWordSearch;
@@ -124,13 +115,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
         selectFromOne(ComboBox2, DefaultOperator);
     }
 
-    setResult(0);
-    if (ui::execModal(*this) != 1)
-        return {};
-    const int column = ResultField - 1;
-    if (column < 0 || column >= int(Query->fields().size()))
-        throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
-    return Query->value(currentRowOf(DBGrid1), column);
+    return confirmedValue(ResultField, DBGrid1);
 }
 
 QVariant TF_PesquisaGlobal2::OpenWith(const QVariantMap& settings)
@@ -138,7 +123,7 @@ QVariant TF_PesquisaGlobal2::OpenWith(const QVariantMap& settings)
     return Open(settings.value(QStringLiteral("SQL")).toString(), settings.value(QStringLiteral("ResultField")).toInt(),
                 settings.value(QStringLiteral("DefaultField")).toInt(),
                 settings.value(QStringLiteral("DefaultOperator")).toInt(),
-                settings.value(QStringLiteral("Style")).toInt() == pgWordSearch ? pgWordSearch : pgSingle);
+                styleSetting(settings));
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick()

@@ -22,14 +22,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LocalizarDialog("F_Pes
 {
     buildToolBar();
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(54);
+    makeSearchPanel(54);
     makeSearchFields(Panel1, 150);
     makeCaseButtons(Panel1);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(6, 3, 6, 3);
-    panelLayout->setSpacing(2);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(ComboBox1);
     searchRow->addWidget(ComboBox2);
@@ -39,8 +34,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LocalizarDialog("F_Pes
     caseRow->addWidget(RadioMinuscula);
     caseRow->addWidget(RadioIdentico);
     caseRow->addStretch();
-    panelLayout->addLayout(searchRow);
-    panelLayout->addLayout(caseRow);
+    stackRows(Panel1, searchRow, caseRow);
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Word_Search);
     setTabOrder(Word_Search, RadioMaiuscula);
@@ -83,10 +77,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     if (!order.isEmpty())
         lines << QStringLiteral("ORDER BY ") + quotedName(order);
     Query->setSql(lines);
-    struct CloseOnExit {
-        db::Query* query;
-        ~CloseOnExit() { query->close(); }
-    } closeOnExit{Query};
+    const QueryCloser closeOnExit(Query);
     Query->open();
 
     showSearch(Style == pgWordSearch);
@@ -112,13 +103,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         Tag = 0;
     }
 
-    setResult(0);
-    if (ui::execModal(*this) != 1)
-        return {};
-    const int column = ResultField - 1;
-    if (column < 0 || column >= int(Query->fields().size()))
-        throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
-    return Query->value(currentRowOf(DBGrid1), column);
+    return confirmedValue(ResultField, DBGrid1);
 }
 
 QVariant TF_PesquisaGlobal5::OpenWith(const QVariantMap& settings)
@@ -126,7 +111,7 @@ QVariant TF_PesquisaGlobal5::OpenWith(const QVariantMap& settings)
     return Open(settings.value(QStringLiteral("SQL")).toString(), settings.value(QStringLiteral("ResultField")).toInt(),
                 settings.value(QStringLiteral("DefaultField")).toInt(),
                 settings.value(QStringLiteral("DefaultOperator")).toInt(),
-                settings.value(QStringLiteral("Style")).toInt() == pgWordSearch ? pgWordSearch : pgSingle,
+                styleSetting(settings),
                 settings.value(QStringLiteral("OrderField")).toString());
 }
 

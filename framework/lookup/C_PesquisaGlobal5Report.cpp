@@ -55,8 +55,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LocalizarD
 {
     buildToolBar();
 
-    Panel1 = plainPanel("Panel1", this);
-    Panel1->setFixedHeight(57);
+    makeSearchPanel(57);
     Panel4 = plainPanel("Panel4", Panel1);
     Panel5 = plainPanel("Panel5", Panel4);
     makeSearchFields(Panel5, 130);

@@ -4,6 +4,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionDispatch.h"
 
 #include <QAction>
@@ -83,6 +84,13 @@ QAction* LookupDialog::closeToolBar(QToolBar* bar, const char* separatorName, QT
     return separator;
 }
 
+void LookupDialog::makeSearchPanel(int height)
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(height);
+}
+
 void LookupDialog::makeQuery()
 {
     Query = new db::Query(QStringLiteral("Data_Base"), this);
@@ -139,6 +147,27 @@ void LookupDialog::watchKeys()
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+}
+
+LookupDialog::QueryCloser::~QueryCloser()
+{
+    query_->close();
+}
+
+QVariant LookupDialog::confirmedValue(int resultField, const QAbstractItemView* view)
+{
+    setResult(0);
+    if (ui::execModal(*this) != 1)
+        return {};
+    const int column = resultField - 1;
+    if (column < 0 || column >= int(Query->fields().size()))
+        throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
+    return Query->value(currentRowOf(view), column);
+}
+
+pgStyle LookupDialog::styleSetting(const QVariantMap& settings)
+{
+    return settings.value(QStringLiteral("Style")).toInt() == pgWordSearch ? pgWordSearch : pgSingle;
 }
 
 QStringList LookupDialog::withSearch(const QComboBox* column, const QComboBox* comparison, CaseMode mode) const

@@ -7,6 +7,7 @@
 #include "LookupText.h"
 
 #include <QDialog>
+#include <QVariant>
 
 class QAbstractItemView;
 class QAction;
@@ -74,6 +75,8 @@ protected:
     // button; `extraAction` receives the action that shows and hides `extra`.
     QAction* closeToolBar(QToolBar* bar, const char* separatorName, QToolButton* extra = nullptr,
                           QAction** extraAction = nullptr);
+    // The search panel, `height` pixels high.
+    void makeSearchPanel(int height);
     // The query on Data_Base, and a grid showing it whose titles can be clicked.
     void makeQuery();
     ui::DbGrid* makeDbGrid();
@@ -85,6 +88,24 @@ protected:
     void connectCommon();
     // Every key pressed in the dialog passes through eventFilter first.
     void watchKeys();
+
+    // Closes the query when the lookup ends, however it ends.
+    class QueryCloser {
+    public:
+        explicit QueryCloser(db::Query* query) : query_(query) {}
+        ~QueryCloser();
+        QueryCloser(const QueryCloser&) = delete;
+        QueryCloser& operator=(const QueryCloser&) = delete;
+
+    private:
+        db::Query* query_;
+    };
+    // Runs the dialog: the value of column `resultField` (from 1) of the row current in `view`
+    // once confirmed, null when cancelled. A column the query lacks raises after the dialog has
+    // closed.
+    QVariant confirmedValue(int resultField, const QAbstractItemView* view);
+    // The "Style" setting of a call through OpenWith.
+    static pgStyle styleSetting(const QVariantMap& settings);
 
     // The query's text with the search typed in the panel in place of the previous condition.
     QStringList withSearch(const QComboBox* column, const QComboBox* comparison, CaseMode mode) const;

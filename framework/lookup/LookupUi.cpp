@@ -84,6 +84,15 @@ void showMenuOn(QWidget* widget, QMenu* menu)
                      [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
 }
 
+void stackRows(QWidget* panel, QLayout* first, QLayout* second)
+{
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(6, 3, 6, 3);
+    rows->setSpacing(2);
+    rows->addLayout(first);
+    rows->addLayout(second);
+}
+
 void centerOnScreen(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QKeyEvent;
+class QLayout;
 class QMenu;
 class QRadioButton;
 class QToolBar;
@@ -36,6 +37,8 @@ QToolButton* toolButton(const char* name, const QString& caption, QWidget* paren
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key = {});
 void showMenuOn(QWidget* widget, QMenu* menu);
 
+// Lays out `panel` as two rows, one above the other, with the search panels' margins.
+void stackRows(QWidget* panel, QLayout* first, QLayout* second);
 // Places the window in the middle of the primary screen's free area.
 void centerOnScreen(QWidget* window);
 
