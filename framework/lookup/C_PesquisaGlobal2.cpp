@@ -36,14 +36,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_Pesqui
     ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
 
     makeSearchPanel(51);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(150);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(comparisons());
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    const SearchFields fields = searchFields(Panel1, 150, comparisons());
+    ComboBox1 = fields.column;
+    ComboBox2 = fields.comparison;
+    Word_Search = fields.text;
     B_Pesquisa = toolButton("B_Pesquisa", QStringLiteral("&Pesquisar"), Panel1);
     RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));

@@ -69,14 +69,10 @@ void LocalizarDialog::buildToolBar()
 
 void LocalizarDialog::makeSearchFields(QWidget* parent, int columnWidth)
 {
-    ComboBox1 = new QComboBox(parent);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(columnWidth);
-    ComboBox2 = new QComboBox(parent);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(comparisons());
-    Word_Search = new QLineEdit(parent);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    const SearchFields fields = searchFields(parent, columnWidth, comparisons());
+    ComboBox1 = fields.column;
+    ComboBox2 = fields.comparison;
+    Word_Search = fields.text;
 }
 
 void LocalizarDialog::makeCaseButtons(QWidget* parent)

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -82,6 +83,20 @@ void showMenuOn(QWidget* widget, QMenu* menu)
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
                      [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
+SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& comparisons)
+{
+    SearchFields fields{};
+    fields.column = new QComboBox(parent);
+    fields.column->setObjectName(QStringLiteral("ComboBox1"));
+    fields.column->setMinimumWidth(columnWidth);
+    fields.comparison = new QComboBox(parent);
+    fields.comparison->setObjectName(QStringLiteral("ComboBox2"));
+    fields.comparison->addItems(comparisons);
+    fields.text = new QLineEdit(parent);
+    fields.text->setObjectName(QStringLiteral("Word_Search"));
+    return fields;
 }
 
 void stackRows(QWidget* panel, QLayout* first, QLayout* second)

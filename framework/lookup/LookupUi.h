@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
 class QAction;
@@ -13,6 +14,7 @@ class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QLayout;
+class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QToolBar;
@@ -37,6 +39,15 @@ QToolButton* toolButton(const char* name, const QString& caption, QWidget* paren
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key = {});
 void showMenuOn(QWidget* widget, QMenu* menu);
 
+// The search choices, created in their focus order and named ComboBox1, ComboBox2 and
+// Word_Search: the column, at least `columnWidth` wide, the comparison offering `comparisons`,
+// and the text box.
+struct SearchFields {
+    QComboBox* column;
+    QComboBox* comparison;
+    QLineEdit* text;
+};
+SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& comparisons);
 // Lays out `panel` as two rows, one above the other, with the search panels' margins.
 void stackRows(QWidget* panel, QLayout* first, QLayout* second);
 // Places the window in the middle of the primary screen's free area.
