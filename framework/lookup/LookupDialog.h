@@ -67,12 +67,13 @@ protected:
     virtual bool routeKey(QWidget* widget, const QKeyEvent& key);
     virtual bool enterPressed(QWidget* widget, const QKeyEvent& key);
 
-    // The white strip with its tool bar (named `barName`) and the OK and Cancela buttons on it.
-    // The dialog may create buttons of its own next, then closes the bar with closeToolBar.
+    // The white strip with its tool bar, named `barName`.
     QToolBar* openToolBar(const char* barName);
+    // OK and Cancela, made before any button the dialog adds next so that they come first in
+    // the focus order; closeToolBar puts them on the bar.
     void addDialogButtons(QToolBar* bar);
-    // The separator (named `separatorName`), `extra` after it when given, and the hidden Tabela
-    // button; `extraAction` receives the action that shows and hides `extra`.
+    // OK, Cancela, the separator (named `separatorName`), `extra` after it when given, and the
+    // hidden Tabela button; `extraAction` receives the action that shows and hides `extra`.
     QAction* closeToolBar(QToolBar* bar, const char* separatorName, QToolButton* extra = nullptr,
                           QAction** extraAction = nullptr);
     // The search panel, `height` pixels high.
