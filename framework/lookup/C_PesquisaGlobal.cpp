@@ -12,16 +12,11 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,28 +39,13 @@ QString descending()
 }
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_PesquisaGlobal", parent)
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    ToolBar1 = openToolBar("ToolBar1");
+    addDialogButtons(ToolBar1);
+    ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
 
-    const ToolStrip strip = makeToolStrip(this, "ToolBar1");
-    Panel_ToolBar = strip.panel;
-    Panel_TopToolBar = strip.top;
-    ToolBar1 = strip.bar;
-    Bevel_Panel = strip.bevel;
-    B_OK = toolButton("B_OK", QStringLiteral("&OK"), ToolBar1);
-    B_Cancela = toolButton("B_Cancela", QStringLiteral("&Cancela"), ToolBar1);
-    B_Tabela = toolButton("B_Tabela", QStringLiteral("&Tabela"), ToolBar1);
-    ToolBar1->addWidget(B_OK);
-    ToolBar1->addWidget(B_Cancela);
-    ToolButton1 = ToolBar1->addSeparator();
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolBar1->addWidget(B_Tabela)->setVisible(false);
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(62);
+    makeSearchPanel(62);
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
@@ -81,9 +61,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     B_Pesquisa = toolButton("B_Pesquisa", QStringLiteral("&Pesquisar"), Panel1);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(6, 3, 6, 3);
-    panelLayout->setSpacing(2);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(Label1);
     modeRow->addWidget(RadioButton1);
@@ -93,48 +70,23 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(Word_Search, 1);
     searchRow->addWidget(B_Pesquisa);
-    panelLayout->addLayout(modeRow);
-    panelLayout->addLayout(searchRow);
+    stackRows(Panel1, modeRow, searchRow);
 
-    Query = new db::Query(QStringLiteral("Data_Base"), this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DBGrid1 = new ui::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setQuery(Query);
-    DBGrid1->setClickableTitles(true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    makeQuery();
+    DBGrid1 = makeDbGrid();
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", QStringLiteral("&Pesquisar"), Qt::Key_F3);
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    OK1 = menuItem(PopupMenu1, "OK1", QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = menuItem(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = menuItem(PopupMenu2, "Pesquisar2", QStringLiteral("&Localizar"), Qt::Key_Return);
+    Pesquisar2 = makeMenus(QStringLiteral("&Pesquisar"), "Pesquisar2", QStringLiteral("&Localizar"));
     showMenuOn(DBGrid1, PopupMenu1);
     // The panel's menu serves its controls too.
     showMenuOn(Panel1, PopupMenu2);
     showMenuOn(Word_Search, PopupMenu2);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    stackParts(DBGrid1);
     resize(426, 336);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centerOnScreen(this);
 
-    connect(B_OK, &QToolButton::clicked, this, ui::guard(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, ui::guard(this, [this] { B_CancelaClick(); }));
+    connectCommon();
     connect(B_Pesquisa, &QToolButton::clicked, this, ui::guard(this, [this] { B_PesquisaClick(); }));
-    connect(OK1, &QAction::triggered, this, ui::guard(this, [this] { OK1Click(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guard(this, [this] { Cancela1Click(); }));
-    connect(Pesquisar1, &QAction::triggered, this, ui::guard(this, [this] { Pesquisar1Click(); }));
     connect(Pesquisar2, &QAction::triggered, this, ui::guard(this, [this] { Pesquisar2Click(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, ui::guard(this, [this] { DBGrid1DblClick(); }));
     // The columns take the width of their contents at every opening.
@@ -142,22 +94,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
     connect(DBGrid1, &ui::DbGrid::titleClicked, this,
             [this](int column) { ui::runGuarded(this, [this, column] { DBGrid1TitleClick(column); }); });
 
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    watchKeys();
 }
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    struct CloseOnExit {
-        db::Query* query;
-        ~CloseOnExit() { query->close(); }
-    } closeOnExit{Query};
+    const QueryCloser closeOnExit(Query);
     setResult(0);
     if (ui::execModal(*this) != 1)
         return {};
-    const QModelIndex current = DBGrid1->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
+    const int row = currentRowOf(DBGrid1);
     QVariantList values;
     for (int c = 0; c < int(Query->fields().size()); ++c)
         values << Query->value(row, c);
@@ -232,36 +178,15 @@ void TF_PesquisaGlobal::B_PesquisaClick()
     reopen();
 }
 
-void TF_PesquisaGlobal::Pesquisar1Click()
+void TF_PesquisaGlobal::search()
 {
-    if (Pesquisar1->isEnabled())
-        B_PesquisaClick();
+    B_PesquisaClick();
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click()
 {
     B_PesquisaClick();
     DBGrid1->setFocus();
-}
-
-void TF_PesquisaGlobal::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal::Cancela1Click()
-{
-    B_CancelaClick();
-}
-
-void TF_PesquisaGlobal::B_OKClick()
-{
-    done(1);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick()
-{
-    done(2);
 }
 
 void TF_PesquisaGlobal::DBGrid1DblClick()
@@ -335,23 +260,8 @@ void TF_PesquisaGlobal::OrdenaPorColuna(ui::DbGrid* grid, int column)
     }
 }
 
-void TF_PesquisaGlobal::showEvent(QShowEvent* event)
+bool TF_PesquisaGlobal::routeKey(QWidget* widget, const QKeyEvent& key)
 {
-    QDialog::showEvent(event);
-    ui::runGuarded(this, [this] { FormShow(); });
-}
-
-bool TF_PesquisaGlobal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    // Popups (menus, drop-down lists) are windows of their own and keep their keys.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    const auto& key = static_cast<QKeyEvent&>(*event);
-    if (hasModifiers(key))
-        return false;
     const bool inPanel = Panel1->isAncestorOf(widget);
     const bool inGrid = widget == DBGrid1 || DBGrid1->isAncestorOf(widget);
     if (inPanel) {

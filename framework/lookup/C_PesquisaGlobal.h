@@ -5,30 +5,17 @@
 // the whole confirmed row for GetResults; a title click sorts by that column, toggling between
 // ascending and descending.
 
-#include <QDialog>
+#include "LookupDialog.h"
+
 #include <QVariant>
 #include <QVariantList>
 
-class QAction;
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
-class QToolBar;
-class QToolButton;
-
-namespace kavro::db {
-class Query;
-}
-namespace kavro::ui {
-class DbGrid;
-}
 
 namespace kavro::lookup {
 
-class TF_PesquisaGlobal : public QDialog {
+class TF_PesquisaGlobal : public LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
@@ -45,40 +32,20 @@ public:
     void OrdenaPorColuna(ui::DbGrid* grid, int column);
 
     // Event handlers.
-    void FormShow();
+    void FormShow() override;
     void B_PesquisaClick();
-    void Pesquisar1Click();
     void Pesquisar2Click();
-    void OK1Click();
-    void Cancela1Click();
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
 
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
     QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
     QAction* ToolButton1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Tabela;
-    QFrame* Panel1;
     QLabel* Label1;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
-    QLineEdit* Word_Search;
     QToolButton* B_Pesquisa;
     ui::DbGrid* DBGrid1;
-    db::Query* Query;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* N1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
     QAction* Pesquisar2;
 
     int ResultField = 1;
@@ -86,8 +53,8 @@ public:
     QWidget* TableForm = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void search() override;
+    bool routeKey(QWidget* widget, const QKeyEvent& key) override;
 
 private:
     void bindSearchValue();

@@ -3,30 +3,16 @@
 // an initial order; its comparisons start with "Contendo", a ROWID column is shown and offered
 // like any other, and a search never confirms a row by itself.
 
-#include "LookupText.h"
+#include "LookupDialog.h"
 
-#include <QDialog>
 #include <QVariant>
 
-class QAction;
 class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QToolBar;
-class QToolButton;
-
-namespace kavro::db {
-class Query;
-}
-namespace kavro::ui {
-class DbGrid;
-}
 
 namespace kavro::lookup {
 
-class TF_PesquisaGlobal2 : public QDialog {
+class TF_PesquisaGlobal2 : public LookupDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -41,41 +27,21 @@ public:
     // Event handlers.
     void B_PesquisaClick();
     void Localizar1Click();
-    void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
     void DBGrid1KeyDown(int key);
     void DBGrid1TitleClick(int column);
     void Word_SearchKeyDown(int key);
-    void FormShow();
+    void FormShow() override;
 
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
     QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
     QAction* ToolButton1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Tabela;
-    QFrame* Panel1;
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
     QToolButton* B_Pesquisa;
     QRadioButton* RadioMinuscula;
     QRadioButton* RadioMaiuscula;
     QRadioButton* RadioIdentico;
     ui::DbGrid* DBGrid1;
-    db::Query* Query;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* N1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
     QAction* Localizar1;
 
     // Declared for the callers; the dialog does not read them.
@@ -84,12 +50,8 @@ public:
     QWidget* TableForm = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    CaseMode caseMode() const;
-    int currentRow() const;
+    void search() override;
+    bool enterPressed(QWidget* widget, const QKeyEvent& key) override;
 };
 
 // The module's instance while the library is loaded.

@@ -9,20 +9,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionDispatch.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,11 +25,6 @@ namespace kavro::lookup {
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
-QStringList comparisons()
-{
-    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
-}
 QString markColumn()
 {
     return QStringLiteral("SEL");
@@ -62,45 +51,14 @@ QToolButton* barButton(const char* name, const QString& glyph, const QString& hi
 }
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent)
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LocalizarDialog("F_PesquisaGlobal5Report", parent)
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    buildToolBar();
 
-    const ToolStrip strip = makeToolStrip(this, "ToolBar2");
-    Panel_ToolBar = strip.panel;
-    Panel_TopToolBar = strip.top;
-    ToolBar2 = strip.bar;
-    Bevel_Panel = strip.bevel;
-    Panel2 = whitePanel("Panel2", ToolBar2);
-    Panel2->setFixedSize(1, 24);
-    ToolBar2->addWidget(Panel2);
-    B_OK = toolButton("B_OK", QStringLiteral("&OK"), ToolBar2);
-    B_Cancela = toolButton("B_Cancela", QStringLiteral("&Cancela"), ToolBar2);
-    B_Localiza = toolButton("B_Localiza", QStringLiteral("&Localizar"), ToolBar2);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
-    B_Tabela = toolButton("B_Tabela", QStringLiteral("&Tabela"), ToolBar2);
-    ToolBar2->addWidget(B_OK);
-    ToolBar2->addWidget(B_Cancela);
-    ToolButton2 = ToolBar2->addSeparator();
-    ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    // A widget on a tool bar is shown and hidden through its action.
-    localizaAction_ = ToolBar2->addWidget(B_Localiza);
-    ToolBar2->addWidget(B_Tabela)->setVisible(false);
-
-    Panel1 = plainPanel("Panel1", this);
-    Panel1->setFixedHeight(57);
+    makeSearchPanel(57);
     Panel4 = plainPanel("Panel4", Panel1);
     Panel5 = plainPanel("Panel5", Panel4);
-    ComboBox1 = new QComboBox(Panel5);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(130);
-    ComboBox2 = new QComboBox(Panel5);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(comparisons());
-    Word_Search = new QLineEdit(Panel5);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    makeSearchFields(Panel5, 130);
     pnlAtivo = plainPanel("pnlAtivo", Panel4);
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
@@ -109,13 +67,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     Panel3 = plainPanel("Panel3", Panel1);
     Panel3->setMinimumWidth(87);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel3);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel3);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel3);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    makeCaseButtons(Panel3);
 
     auto* searchRow = new QHBoxLayout(Panel5);
     searchRow->setContentsMargins(0, 0, 0, 0);
@@ -146,8 +98,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Word_Search);
 
-    Query = new db::Query(QStringLiteral("Data_Base"), this);
-    Query->setObjectName(QStringLiteral("Query"));
+    makeQuery();
     cxGrid1 = new ui::CxGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = cxGrid1->view();
@@ -183,34 +134,17 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     barRow->addWidget(b_InverterSelecao);
     barRow->addStretch();
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", QStringLiteral("&Localizar"), Qt::Key_F3);
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    OK1 = menuItem(PopupMenu1, "OK1", QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = menuItem(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = menuItem(PopupMenu2, "Localizar1", QStringLiteral("Localizar"), Qt::Key_Return);
+    makeLocalizarMenus();
     showMenuOn(this, PopupMenu1);
     showMenuOn(cxGrid1DBTableView1, PopupMenu1);
     showMenuOn(Word_Search, PopupMenu2);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(cxGrid1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
+    stackParts(cxGrid1, pnlMultiplasSelecao);
     resize(526, 380);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centerOnScreen(this);
 
-    connect(B_OK, &QToolButton::clicked, this, ui::guard(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, ui::guard(this, [this] { B_CancelaClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this, ui::guard(this, [this] { B_LocalizaClick(); }));
+    connectCommon();
+    connectLocaliza();
     connect(chkAtivos, &QCheckBox::toggled, this, ui::guard(this, [this] { chkAtivosClick(); }));
     connect(chkInativos, &QCheckBox::toggled, this, ui::guard(this, [this] { chkInativosClick(); }));
     connect(b_SelecionarTodos, &QToolButton::clicked, this, ui::guard(this, [this] { b_SelecionarTodosClick(); }));
@@ -218,11 +152,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
     connect(b_InverterSelecao, &QToolButton::clicked, this, ui::guard(this, [this] { b_InverterSelecaoClick(); }));
     connect(cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
             ui::guard(this, [this] { cxGrid1DBTableView1DblClick(); }));
-    connect(OK1, &QAction::triggered, this, ui::guard(this, [this] { OK1Click(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guard(this, [this] { Cancela1Click(); }));
-    connect(Pesquisar1, &QAction::triggered, this, ui::guard(this, [this] { Pesquisar1Click(); }));
-    connect(Localizar1, &QAction::triggered, this, ui::guard(this, [this] { Localizar1Click(); }));
-    connect(Word_Search, &QLineEdit::textChanged, this, ui::guard(this, [this] { Word_SearchChange(); }));
     // The grid rebuilds its header at every opening: hidden columns and widths are set again,
     // and the first row becomes current.
     connect(cxGrid1->queryModel(), &QAbstractItemModel::modelReset, this, [this] {
@@ -231,9 +160,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(pa
             cxGrid1DBTableView1->setCurrentIndex(cxGrid1->queryModel()->index(0, 1));
     });
 
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    watchKeys();
     FormCreate();
 }
 
@@ -269,9 +196,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         chkInativos->setVisible(!p.EscondeCheckAtivoInativo);
 
         MontaConsulta();
-        localizaAction_->setVisible(true);
-        Panel1->setVisible(true);
-        Pesquisar1->setEnabled(true);
+        showSearch(true);
 
         bindColumns();
         ComboBox1->clear();
@@ -287,11 +212,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         ComboBox1->removeItem(std::max(activeEntry, markEntry));
         if (std::min(activeEntry, markEntry) >= 0)
             ComboBox1->removeItem(std::min(activeEntry, markEntry));
-        const int defaultField = p.DefaultField.toInt();
-        ComboBox1->setCurrentIndex(defaultField >= 1 && defaultField <= ComboBox1->count() ? defaultField - 1 : -1);
-        const int defaultOperator = p.DefaultOperator.toInt();
-        ComboBox2->setCurrentIndex(defaultOperator >= 1 && defaultOperator <= ComboBox2->count() ? defaultOperator - 1
-                                                                                                 : -1);
+        selectFromOne(ComboBox1, p.DefaultField.toInt());
+        selectFromOne(ComboBox2, p.DefaultOperator.toInt());
         Tag = 1;
 
         setResult(0);
@@ -379,28 +301,13 @@ void TF_PesquisaGlobal5Report::applyColumnLayout()
     }
 }
 
-int TF_PesquisaGlobal5Report::currentRow() const
-{
-    const QModelIndex current = cxGrid1DBTableView1->currentIndex();
-    return current.isValid() ? current.row() : 0;
-}
-
-CaseMode TF_PesquisaGlobal5Report::caseMode() const
-{
-    if (RadioMaiuscula->isChecked())
-        return CaseMode::Upper;
-    if (RadioMinuscula->isChecked())
-        return CaseMode::Lower;
-    return CaseMode::Exact;
-}
-
 QStringList TF_PesquisaGlobal5Report::resultList() const
 {
     QStringList values;
     const int columns = int(Query->fields().size());
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
     if (!multi || Query->recordCount() == 1) {
-        const int row = currentRow();
+        const int row = currentRowOf(cxGrid1DBTableView1);
         for (int c = 0; c < columns; ++c)
             values << db::Field::toString(Query->value(row, c));
         return values;
@@ -436,9 +343,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     MontaConsulta();
     {
         WaitCursor wait;
-        QStringList lines = Query->sql();
-        replaceCondition(lines, conditionLine(ComboBox1->currentText(), caseMode(), ComboBox2->currentText(),
-                                              Word_Search->text()));
+        QStringList lines = withSearch(ComboBox1, ComboBox2, caseMode());
         if (byActive) {
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
                 lines << QStringLiteral(" AND ") + p.nomeCampoAtivo + QStringLiteral(" = 1 ");
@@ -450,15 +355,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         Query->setSql(lines);
         Query->open();
     }
-    const int rows = Query->recordCount();
-    if (rows == 0)
-        return;
-    if (rows == 1) {
-        B_OKClick();
-        return;
-    }
-    cxGrid1DBTableView1->setCurrentIndex(cxGrid1->queryModel()->index(0, 1));
-    throw EAbort();
+    confirmLoneRow(cxGrid1DBTableView1, cxGrid1->queryModel()->index(0, 1));
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick()
@@ -510,42 +407,9 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
         const int mark = Query->fieldIndex(markColumn());
         if (mark >= 0)
-            Query->setValue(currentRow(), mark, 1);
+            Query->setValue(currentRowOf(cxGrid1DBTableView1), mark, 1);
     }
     B_OKClick();
-}
-
-void TF_PesquisaGlobal5Report::Word_SearchChange()
-{
-    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
-}
-
-void TF_PesquisaGlobal5Report::Word_SearchKeyDown(int key)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        Localizar1Click();
-}
-
-void TF_PesquisaGlobal5Report::Localizar1Click()
-{
-    B_LocalizaClick();
-    cxGrid1DBTableView1->setFocus();
-}
-
-void TF_PesquisaGlobal5Report::Pesquisar1Click()
-{
-    if (Pesquisar1->isEnabled())
-        B_LocalizaClick();
-}
-
-void TF_PesquisaGlobal5Report::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5Report::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal5Report::B_OKClick()
@@ -557,11 +421,6 @@ void TF_PesquisaGlobal5Report::B_OKClick()
     done(1);
 }
 
-void TF_PesquisaGlobal5Report::B_CancelaClick()
-{
-    done(2);
-}
-
 void TF_PesquisaGlobal5Report::done(int result)
 {
     // FormCloseQuery: every way of closing but OK puts the parameters back.
@@ -570,41 +429,17 @@ void TF_PesquisaGlobal5Report::done(int result)
     QDialog::done(result);
 }
 
-void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
+QAbstractItemView* TF_PesquisaGlobal5Report::listView() const
 {
-    QDialog::showEvent(event);
-    displaying_ = true;
-    ui::runGuarded(this, [this] { FormShow(); });
-    displaying_ = false;
+    return cxGrid1DBTableView1;
 }
 
-bool TF_PesquisaGlobal5Report::eventFilter(QObject* watched, QEvent* event)
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    // Popups (menus, drop-down lists) are windows of their own and keep their keys.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    const auto& key = static_cast<QKeyEvent&>(*event);
-    if (hasModifiers(key))
-        return false;
-    if (isEnter(key)) {
-        if (watched == Word_Search)
-            ui::runGuarded(this, [this, &key] { Word_SearchKeyDown(key.key()); });
-        else
-            ui::runGuarded(this, [this] { OK1Click(); });
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        ui::runGuarded(this, [this] { Cancela1Click(); });
-        return true;
-    }
-    if (key.key() == Qt::Key_F3) {
-        ui::runGuarded(this, [this] { Pesquisar1Click(); });
-        return true;
-    }
-    return false;
+    // A lone match found by the first search is shown, not confirmed (B_OKClick).
+    displaying_ = true;
+    LookupDialog::showEvent(event);
+    displaying_ = false;
 }
 
 } // namespace kavro::lookup

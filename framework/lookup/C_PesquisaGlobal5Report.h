@@ -4,27 +4,15 @@
 // never written), a filter on the query's active-flag column, and inactive rows drawn in red.
 // It always shows its search panel and runs a first search when it is displayed.
 
-#include "LookupText.h"
+#include "LocalizarDialog.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
 class QTableView;
-class QToolBar;
-class QToolButton;
 
-namespace kavro::db {
-class Query;
-}
 namespace kavro::ui {
 class CxGrid;
 }
@@ -48,7 +36,7 @@ struct TParametrosPesquisa {
     bool EscondeCheckAtivoInativo = false;
 };
 
-class TF_PesquisaGlobal5Report : public QDialog {
+class TF_PesquisaGlobal5Report : public LocalizarDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -66,44 +54,20 @@ public:
 
     // Event handlers.
     void FormCreate();
-    void FormShow();
-    void B_LocalizaClick();
+    void FormShow() override;
+    void B_LocalizaClick() override;
     void chkAtivosClick();
     void chkInativosClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
     void cxGrid1DBTableView1DblClick();
-    void Word_SearchChange();
-    void Word_SearchKeyDown(int key);
-    void Localizar1Click();
-    void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
-    void B_OKClick();
-    void B_CancelaClick();
+    void B_OKClick() override;
 
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar2;
-    QFrame* Bevel_Panel;
-    QFrame* Panel2;
-    QAction* ToolButton2;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Localiza;
-    QToolButton* B_Tabela;
-    QFrame* Panel1;
     QFrame* Panel3;
     QFrame* Panel4;
     QFrame* Panel5;
     QFrame* pnlAtivo;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QCheckBox* chkAtivos;
     QCheckBox* chkInativos;
     QFrame* pnlMultiplasSelecao;
@@ -112,36 +76,23 @@ public:
     QToolButton* b_InverterSelecao;
     ui::CxGrid* cxGrid1;
     QTableView* cxGrid1DBTableView1;
-    db::Query* Query;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* N1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
-    QAction* Localizar1;
 
     // The grid's columns: the mark, nine data columns and the hidden active flag.
     static constexpr int grdColunSelecionado = 0;
     static constexpr int grdAtivo = 10;
 
-    int Tag = 0;
-
     void done(int result) override;
 
 protected:
+    QAbstractItemView* listView() const override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* localizaAction_ = nullptr;
     void MontaConsulta();
     void RestauraParametros();
     void bindColumns();
     void applyColumnLayout();
     void setMarks(int mode);
-    int currentRow() const;
-    CaseMode caseMode() const;
     QStringList resultList() const;
 
     std::vector<bool> hiddenColumns_;

@@ -1,10 +1,16 @@
 #include "LookupUi.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,6 +83,55 @@ void showMenuOn(QWidget* widget, QMenu* menu)
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
                      [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
+SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& comparisons)
+{
+    SearchFields fields{};
+    fields.column = new QComboBox(parent);
+    fields.column->setObjectName(QStringLiteral("ComboBox1"));
+    fields.column->setMinimumWidth(columnWidth);
+    fields.comparison = new QComboBox(parent);
+    fields.comparison->setObjectName(QStringLiteral("ComboBox2"));
+    fields.comparison->addItems(comparisons);
+    fields.text = new QLineEdit(parent);
+    fields.text->setObjectName(QStringLiteral("Word_Search"));
+    return fields;
+}
+
+void stackRows(QWidget* panel, QLayout* first, QLayout* second)
+{
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(6, 3, 6, 3);
+    rows->setSpacing(2);
+    rows->addLayout(first);
+    rows->addLayout(second);
+}
+
+void centerOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void selectFromOne(QComboBox* box, int number)
+{
+    box->setCurrentIndex(number >= 1 && number <= box->count() ? number - 1 : -1);
+}
+
+CaseMode caseModeOf(const QRadioButton* upper, const QRadioButton* lower)
+{
+    if (upper->isChecked())
+        return CaseMode::Upper;
+    if (lower->isChecked())
+        return CaseMode::Lower;
+    return CaseMode::Exact;
+}
+
+int currentRowOf(const QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() ? current.row() : 0;
 }
 
 bool isEnter(const QKeyEvent& event)

@@ -1,14 +1,22 @@
 #pragma once
 // Widget helpers shared by the lookup dialogs: the white tool bar strip, flat buttons, context
-// menu items and the database-wait cursor.
+// menu items, the search panel's choices and the database-wait cursor.
+
+#include "LookupText.h"
 
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 
+class QAbstractItemView;
 class QAction;
+class QComboBox;
 class QFrame;
 class QKeyEvent;
+class QLayout;
+class QLineEdit;
 class QMenu;
+class QRadioButton;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -30,6 +38,27 @@ QToolButton* toolButton(const char* name, const QString& caption, QWidget* paren
 // themselves (one key can mean different items depending on where the focus is).
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& key = {});
 void showMenuOn(QWidget* widget, QMenu* menu);
+
+// The search choices, created in their focus order and named ComboBox1, ComboBox2 and
+// Word_Search: the column, at least `columnWidth` wide, the comparison offering `comparisons`,
+// and the text box.
+struct SearchFields {
+    QComboBox* column;
+    QComboBox* comparison;
+    QLineEdit* text;
+};
+SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& comparisons);
+// Lays out `panel` as two rows, one above the other, with the search panels' margins.
+void stackRows(QWidget* panel, QLayout* first, QLayout* second);
+// Places the window in the middle of the primary screen's free area.
+void centerOnScreen(QWidget* window);
+
+// Selects entry `number` (from 1) of `box`; any other number leaves none selected.
+void selectFromOne(QComboBox* box, int number);
+// The case mode the panel's radio buttons choose; neither checked is the exact case.
+CaseMode caseModeOf(const QRadioButton* upper, const QRadioButton* lower);
+// The row of the view's current cell, the first row when there is none.
+int currentRowOf(const QAbstractItemView* view);
 
 bool isEnter(const QKeyEvent& event);
 bool hasModifiers(const QKeyEvent& event);
