@@ -6,6 +6,7 @@
 #include "ShippingStatements.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Batch.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
@@ -72,6 +73,9 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
     Q_InsereCodigoBarra->open();
     PageControl1->setCurrentWidget(TabSheet1);
 
+    // One unit of work for the whole check: the database is locked once, not once per line.
+    // What the check wrote stays written, also when an error stops it halfway.
+    db::Batch batch(dataBase());
     {
         db::Query limpa(dataBase());
         limpa.setStatement(shippingStatement("LimpaClausulaIn"));
@@ -108,6 +112,7 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
             cxMemoCodigoBarras->replaceLine(i, linha + kPertenceEmpresa + QString::number(empresaCaixa));
         }
     }
+    batch.commit();
 
     Q_InsereCodigoBarra->close();
     Q_InsereCodigoBarra->open();

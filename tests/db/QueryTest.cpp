@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/core/Convert.h"
+#include "platform/db/Batch.h"
 #include "platform/db/DatabaseError.h"
 
 using namespace kavro;
@@ -156,4 +157,30 @@ TEST_F(QueryTest, TheSqliteFormRunsOnSqliteAndTheOracleTextStaysVisible)
     q->open();
     EXPECT_EQ(seen, QStringList{"select '2025-01-02 03:04:05' \"Data\""});
     EXPECT_EQ(q->fieldByName("Data").asDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+}
+
+TEST_F(QueryTest, ABatchKeepsWhatItWroteAlsoWhenAnErrorEndsItEarly)
+{
+    auto insert = query("insert into caixa values(:v)");
+    sqlite3* other = test::openSqlite(file);
+    {
+        db::Batch batch(QStringLiteral("Data_Base"), session);
+        insert->setParam("v", "1");
+        insert->execSQL();
+        insert->setParam("v", "2");
+        insert->execSQL();
+        EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 0); // not yet visible elsewhere
+        batch.commit();
+    }
+    EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 2);
+    try {
+        db::Batch batch(QStringLiteral("Data_Base"), session);
+        insert->setParam("v", "3");
+        insert->execSQL();
+        query("select * from tabela_inexistente")->open();
+        batch.commit();
+    } catch (const db::EDatabaseError&) {
+    }
+    EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 3);
+    sqlite3_close(other);
 }

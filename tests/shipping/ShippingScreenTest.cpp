@@ -296,3 +296,23 @@ TEST_F(ShippingScreen, AFailedShipmentRecordsNothingAndSaysNoSuccess)
     }
     EXPECT_TRUE(responder.messages.isEmpty());
 }
+
+TEST_F(ShippingScreen, AnErrorHalfwayThroughTheBoxCheckKeepsWhatWasDoneSoFar)
+{
+    // a warehouse whose company is not a number makes the check fail on that box
+    exec("insert into kavro_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) values (99, 'x', 'Avariado')");
+    exec("insert into kavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_almoxarifado, expedido, cancelado, "
+         "peso, sequencial_produto, data_impressa, tara_total) values (9999, '000000999999', 99, 0, 0, 1, 1, "
+         "'2025-03-10 00:00:00', 0)");
+    validate("1000");
+    check({"000000100001", "123", "000000999999", "000000200001"});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(memo()->lines(), (QStringList{"000000100001", "123 Não Disponível", "000000999999", "000000200001"}));
+    EXPECT_EQ(selection(), QStringList{"[000000100001]"});
+    EXPECT_FALSE(enabled("bExpedir"));
+
+    // the connection is not left inside the check's unit of work: the next check works as ever
+    check({"000000200001"});
+    EXPECT_EQ(selection(), QStringList{"[000000200001]"});
+    EXPECT_TRUE(enabled("bExpedir"));
+}
