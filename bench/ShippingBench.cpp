@@ -112,8 +112,9 @@ void BM_BoxCheck(benchmark::State& state)
 }
 BENCHMARK(BM_BoxCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The floor: the same work without the screen, the query layer or the memo.
-void BM_BoxCheckFloor(benchmark::State& state)
+// The floor: the same work without the screen, the query layer or the memo; each statement on
+// its own, or all of a check in one transaction as the screen runs it.
+void BM_BoxCheckFloor(benchmark::State& state, bool oneTransaction)
 {
     hostdb::Connection host = hostdb::connect(hostDb().path(), hostdb::Login{"KAVRO", kPassword});
     std::vector<QByteArray> lines;
@@ -128,6 +129,8 @@ void BM_BoxCheckFloor(benchmark::State& state)
                        -1, &lookup, nullptr);
     sqlite3_prepare_v2(host.get(), "insert into kavro.clausula_in (caracter) values (?1)", -1, &insert, nullptr);
     for (auto _ : state) {
+        if (oneTransaction)
+            exec(host.get(), "begin");
         exec(host.get(), "delete from kavro.clausula_in");
         for (const QByteArray& line : lines) {
             sqlite3_bind_text(lookup, 1, line.constData(), int(line.size()), SQLITE_STATIC);
@@ -139,47 +142,16 @@ void BM_BoxCheckFloor(benchmark::State& state)
                 sqlite3_reset(insert);
             }
         }
+        if (oneTransaction)
+            exec(host.get(), "commit");
     }
     sqlite3_finalize(lookup);
     sqlite3_finalize(insert);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BoxCheckFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoxCheckFloor, each_statement, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BoxCheckFloor, one_transaction, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_BoxCheckFloorOneTransaction(benchmark::State& state)
-{
-    hostdb::Connection host = hostdb::connect(hostDb().path(), hostdb::Login{"KAVRO", kPassword});
-    std::vector<QByteArray> lines;
-    for (const QString& line : boxLines(static_cast<int>(state.range(0))))
-        lines.push_back(line.toUtf8());
-    sqlite3_stmt* lookup = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(host.get(),
-                       "select a.codigo_empresa from kavro_pcp.lote_entrada l, kavro_mat.almoxarifado a "
-                       "where l.codigo_almoxarifado = a.codigo_almoxarifado and l.numero_caixa = ?1 "
-                       "and l.expedido = 0 and l.cancelado = 0",
-                       -1, &lookup, nullptr);
-    sqlite3_prepare_v2(host.get(), "insert into kavro.clausula_in (caracter) values (?1)", -1, &insert, nullptr);
-    for (auto _ : state) {
-        exec(host.get(), "begin");
-        exec(host.get(), "delete from kavro.clausula_in");
-        for (const QByteArray& line : lines) {
-            sqlite3_bind_text(lookup, 1, line.constData(), int(line.size()), SQLITE_STATIC);
-            const bool found = sqlite3_step(lookup) == SQLITE_ROW && sqlite3_column_int(lookup, 0) == 1;
-            sqlite3_reset(lookup);
-            if (found) {
-                sqlite3_bind_text(insert, 1, line.constData(), int(line.size()), SQLITE_STATIC);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-        }
-        exec(host.get(), "commit");
-    }
-    sqlite3_finalize(lookup);
-    sqlite3_finalize(insert);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_BoxCheckFloorOneTransaction)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The shipment of N boxes, from the click to the summary; each round is reversed untimed.
 void BM_Shipment(benchmark::State& state)
