@@ -91,50 +91,64 @@ Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
     cache.parsed = parseSql(cache.source);
     for (const QString& name : cache.parsed.names)
         cache.keys << key(name);
-    qsizetype offset = 0;
-    while (offset < cache.parsed.text.size()) {
-        auto prepared = connection.prepare(cache.parsed.text, offset);
-        if (!prepared)
-            break;
-        cache.statements.push_back(std::move(prepared));
-    }
-    if (cache.statements.empty())
-        throw EDatabaseError(QStringLiteral("%1: comando SQL vazio").arg(objectName()));
     cache.connection = &connection;
+    if (!statementAt(cache, 0)) {
+        cache = Prepared{};
+        throw EDatabaseError(QStringLiteral("%1: comando SQL vazio").arg(objectName()));
+    }
     return cache;
 }
 
-void Query::bindAll(Prepared& prepared, const QVariantHash& values)
+// A statement of a text is prepared when the run reaches it, so that it may name a table an
+// earlier statement of the same text creates.
+DriverStatement* Query::statementAt(Prepared& prepared, std::size_t index)
 {
-    for (auto& statement : prepared.statements) {
-        statement->reset();
-        const int count = statement->parameterCount();
-        for (int position = 1; position <= count; ++position) {
-            if (position > prepared.keys.size())
-                continue;
-            const auto found = values.constFind(prepared.keys[position - 1]);
-            if (found == values.constEnd())
-                throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(objectName(), prepared.parsed.names[position - 1]));
-            statement->bind(position, *found);
-        }
+    while (prepared.statements.size() <= index && !prepared.complete) {
+        auto next = prepared.connection->prepare(prepared.parsed.text, prepared.nextOffset);
+        if (next)
+            prepared.statements.push_back(std::move(next));
+        else
+            prepared.complete = true;
+    }
+    return index < prepared.statements.size() ? prepared.statements[index].get() : nullptr;
+}
+
+bool Query::hasStatementAfter(const Prepared& prepared, std::size_t index) const
+{
+    if (prepared.statements.size() > index + 1)
+        return true;
+    return !prepared.complete && !isBlankSql(QStringView(prepared.parsed.text).mid(prepared.nextOffset));
+}
+
+void Query::bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const
+{
+    statement.reset();
+    const int count = statement.parameterCount();
+    for (int position = 1; position <= count; ++position) {
+        if (position > prepared.keys.size())
+            continue;
+        const auto found = values.constFind(prepared.keys[position - 1]);
+        if (found == values.constEnd())
+            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(objectName(), prepared.parsed.names[position - 1]));
+        statement.bind(position, *found);
     }
 }
 
-void Query::runAll(Prepared& prepared, bool collectRows)
+void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectRows)
 {
-    DriverConnection& connection = database().connection();
-    const bool block = prepared.statements.size() > 1;
+    DriverConnection& connection = *prepared.connection;
+    const bool block = hasStatementAfter(prepared, 0);
     if (block)
         connection.beginBlock();
     try {
-        for (std::size_t i = 0; i < prepared.statements.size(); ++i) {
-            DriverStatement& statement = *prepared.statements[i];
-            if (collectRows && i + 1 == prepared.statements.size())
-                fetchRows(statement);
+        for (std::size_t i = 0; DriverStatement* statement = statementAt(prepared, i); ++i) {
+            bind(prepared, *statement, values);
+            if (collectRows && !hasStatementAfter(prepared, i))
+                fetchRows(*statement);
             else
-                while (statement.step()) {
+                while (statement->step()) {
                 }
-            statement.reset();
+            statement->reset();
         }
         if (block)
             connection.commitBlock();
@@ -190,9 +204,7 @@ void Query::open()
 {
     if (active_)
         return;
-    Prepared& prepared = prepare(prepared_, statement_);
-    bindAll(prepared, params_);
-    runAll(prepared, true);
+    runAll(prepare(prepared_, statement_), params_, true);
     active_ = true;
     current_ = 0;
     if (afterOpen)
@@ -213,9 +225,7 @@ void Query::close()
 
 void Query::execSQL()
 {
-    Prepared& prepared = prepare(prepared_, statement_);
-    bindAll(prepared, params_);
-    runAll(prepared, false);
+    runAll(prepare(prepared_, statement_), params_, false);
 }
 
 void Query::setRecNo(int row)
@@ -259,9 +269,7 @@ void Query::appendRecord(const QVariantHash& values)
     QVariantHash byKey;
     for (auto it = values.begin(); it != values.end(); ++it)
         byKey.insert(key(it.key()), it.value());
-    Prepared& prepared = prepare(preparedInsert_, insertStatement_);
-    bindAll(prepared, byKey);
-    runAll(prepared, false);
+    runAll(prepare(preparedInsert_, insertStatement_), byKey, false);
 
     std::vector<QVariant> row(fields_.size());
     for (std::size_t c = 0; c < fields_.size(); ++c)

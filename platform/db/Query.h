@@ -85,17 +85,21 @@ signals:
 
 private:
     struct Prepared {
-        const DriverConnection* connection = nullptr; // the connection the statements belong to
+        DriverConnection* connection = nullptr; // the connection the statements belong to
         QString source;
         ParsedSql parsed;
         QStringList keys; // the parameter names in lower case, by position
-        std::vector<std::unique_ptr<DriverStatement>> statements;
+        std::vector<std::unique_ptr<DriverStatement>> statements; // prepared so far
+        qsizetype nextOffset = 0; // where the text not yet prepared starts
+        bool complete = false;    // every statement of the text is prepared
     };
 
     Database& database();
     Prepared& prepare(Prepared& cache, const Statement& statement);
-    void bindAll(Prepared& prepared, const QVariantHash& values);
-    void runAll(Prepared& prepared, bool collectRows);
+    DriverStatement* statementAt(Prepared& prepared, std::size_t index);
+    bool hasStatementAfter(const Prepared& prepared, std::size_t index) const;
+    void bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const;
+    void runAll(Prepared& prepared, const QVariantHash& values, bool collectRows);
     void fetchRows(DriverStatement& statement);
 
     Session* session_ = nullptr;

@@ -67,4 +67,25 @@ ParsedSql parseSql(const QString& sql)
     return out;
 }
 
+bool isBlankSql(QStringView sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        if (c.isSpace() || c == QLatin1Char(';')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? sql.size() : end + 1;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1StringView("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace kavro::db

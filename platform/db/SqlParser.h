@@ -15,4 +15,7 @@ struct ParsedSql {
 // placeholder, so it receives one value.
 ParsedSql parseSql(const QString& sql);
 
+// True when the text holds nothing but blanks, semicolons and comments.
+bool isBlankSql(QStringView sql);
+
 } // namespace kavro::db

@@ -184,3 +184,17 @@ TEST_F(QueryTest, ABatchKeepsWhatItWroteAlsoWhenAnErrorEndsItEarly)
     EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 3);
     sqlite3_close(other);
 }
+
+TEST_F(QueryTest, AStatementOfABlockMayUseATableAnEarlierOneCreates)
+{
+    auto block = query("create temp table escolhidos as select sequencial_pedido from pedido where situacao = :s;\n"
+                       "insert into caixa select sequencial_pedido from temp.escolhidos;\n"
+                       "drop table temp.escolhidos;\n-- fim\n");
+    auto count = query("select count(*) n from caixa");
+    for (const char* situacao : {"A", "E"}) { // the second run finds its statements prepared
+        block->setParam("s", situacao);
+        block->execSQL();
+    }
+    count->open();
+    EXPECT_EQ(count->fieldByName("n").asInteger(), 2);
+}
