@@ -1,24 +1,14 @@
 #include "C_Global_Form5.h"
 
+#include "platform/ui/WhitePanel.h"
+
 #include <QFrame>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace kavro::forms {
 
-namespace {
-QFrame* whitePanel(const char* name, QWidget* parent)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QLatin1StringView(name));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    return panel;
-}
-} // namespace
+using ui::whitePanel;
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 {

@@ -17,18 +17,6 @@
 
 namespace kavro::lookup {
 
-QFrame* whitePanel(const char* name, QWidget* parent)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QLatin1StringView(name));
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    return panel;
-}
-
 ToolStrip makeToolStrip(QWidget* parent, const char* barName)
 {
     ToolStrip strip{};

@@ -3,6 +3,7 @@
 // menu items, the search panel's choices and the database-wait cursor.
 
 #include "LookupText.h"
+#include "platform/ui/WhitePanel.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -23,7 +24,8 @@ class QWidget;
 
 namespace kavro::lookup {
 
-QFrame* whitePanel(const char* name, QWidget* parent);
+using ui::whitePanel;
+
 // The tool bar strip: a white panel 37 pixels high with a top margin, the tool bar and a rule
 // along its bottom edge. Its parts are named as given.
 struct ToolStrip {

@@ -7,6 +7,19 @@
 
 namespace kavro::pix {
 
+namespace {
+// The location the PSP answered with, and the QR code that carries it.
+TDadosQrCode DadosDaLocation(const TPixEndPointLoc& ep, const QString& qrCode)
+{
+    TDadosQrCode r;
+    r.QrCode = qrCode;
+    r.idLocation = QString::number(ep.LocCompleta().id);
+    r.Location = ep.LocCompleta().location;
+    r.IdTX = ep.LocCompleta().txid;
+    return r;
+}
+} // namespace
+
 bool ConfigurarPixLocation(const TConfiguracaoPix& configuracao, TPixCD& cliente, TPixCDPSPItau& psp)
 {
     return ConfigurarPixCobranca(configuracao, cliente, psp);
@@ -23,14 +36,8 @@ TDadosQrCode EmitirLocationPix(TConfiguracaoPix configuracao, TCobranca)
     ep.LocSolicitada().Clear();
     if (!ep.CriarLocation(NovoTxId()))
         return {};
-    TDadosQrCode r;
-    r.QrCode = ep.CopiaECola().trimmed();
-    if (r.QrCode.isEmpty())
-        r.QrCode = cliente.GerarQRCodeDinamico(ep.LocCompleta().location);
-    r.idLocation = QString::number(ep.LocCompleta().id);
-    r.Location = ep.LocCompleta().location;
-    r.IdTX = ep.LocCompleta().txid;
-    return r;
+    const QString copiaECola = ep.CopiaECola().trimmed();
+    return DadosDaLocation(ep, copiaECola.isEmpty() ? cliente.GerarQRCodeDinamico(ep.LocCompleta().location) : copiaECola);
 }
 
 TDadosQrCode ConsultarLocationPix(TConfiguracaoPix configuracao, TCobranca cobranca)
@@ -44,12 +51,7 @@ TDadosQrCode ConsultarLocationPix(TConfiguracaoPix configuracao, TCobranca cobra
     ep.LocSolicitada().Clear();
     if (!ep.ConsultarLocation(cobranca.QR_IDLOCATION))
         return {};
-    TDadosQrCode r;
-    r.QrCode = cliente.GerarQRCodeDinamico(ep.LocCompleta().location);
-    r.idLocation = QString::number(ep.LocCompleta().id);
-    r.Location = ep.LocCompleta().location;
-    r.IdTX = ep.LocCompleta().txid;
-    return r;
+    return DadosDaLocation(ep, cliente.GerarQRCodeDinamico(ep.LocCompleta().location));
 }
 
 TDadosQrCode RecuperarQrCodeLocation(TConfiguracaoPix configuracao, TCobranca cobranca)

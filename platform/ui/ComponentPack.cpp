@@ -1,6 +1,7 @@
 #include "ComponentPack.h"
 
 #include "PackTexts.h"
+#include "platform/core/LibraryPath.h"
 
 #include <vector>
 
@@ -31,18 +32,19 @@ PackState& state()
     return pack;
 }
 
-// Takes one more reference on the library that holds this code, so that it stays loaded.
+// Takes one more reference on the library that holds this code, so that it stays loaded. (In a
+// program linked without the library there is nothing to pin: the handle is null.)
 void* pinOwnLibrary()
 {
+    const QString file = libraryFileOf(reinterpret_cast<const void*>(&pinOwnLibrary));
+    if (file.isEmpty())
+        return nullptr;
 #if defined(_WIN32)
     HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&pinOwnLibrary), &module);
+    GetModuleHandleExW(0, reinterpret_cast<LPCWSTR>(file.utf16()), &module);
     return module;
 #else
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&pinOwnLibrary), &info) || !info.dli_fname)
-        return nullptr;
-    return dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    return dlopen(file.toLocal8Bit().constData(), RTLD_LAZY | RTLD_NOLOAD);
 #endif
 }
 

@@ -2,6 +2,7 @@
 // event handler of a module form reaches the error window, worded by the host, with the raw
 // message kept for the technical copy.
 
+#include "support/TopLevel.h"
 #include "session/HostDbFixture.h"
 
 #include "platform/core/LoadedLibrary.h"
@@ -22,14 +23,6 @@ using namespace kavro;
 
 namespace {
 
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
 class EndToEnd : public test::HostDbFixture {};
 
 } // namespace
@@ -40,7 +33,7 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
     addSessionRow("*BDE*LANGUAGE", "1", 1);
     module.function<KavroDBSyncFn>("DBSync")(qApp, &handle, nullptr);
     module.function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido")(nullptr, 0);
-    QWidget* screen = topLevel("F_ImportaExpedicaoPedido");
+    QWidget* screen = test::topLevel("F_ImportaExpedicaoPedido", true);
     ASSERT_NE(screen, nullptr);
 
     // Order 1000 is approved and on a manifest; box 000000300001 holds a product the order does
@@ -75,7 +68,7 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
     EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n") + worded + "\r\n\r\n"
                                   "****** Mensagem Técnica ******\r\nORA-20001: " + worded))
         << copied.toStdString();
-    EXPECT_EQ(topLevel("F_Erro"), nullptr);
+    EXPECT_EQ(test::topLevel("F_Erro", true), nullptr);
 
     module.function<KavroLibExitFn>("LibExit")();
     module.unload();

@@ -1,6 +1,7 @@
 // The dialogs as the loaded module creates them: built while the library loads, they must come
 // up complete, and a caller outside the library can run a lookup through Qt's meta-object call.
 
+#include "support/TopLevel.h"
 #include "session/HostDbFixture.h"
 
 #include "platform/core/LoadedLibrary.h"
@@ -16,14 +17,6 @@
 
 namespace kavro::test {
 namespace {
-
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
-            return widget;
-    return nullptr;
-}
 
 class ModuleLookupTest : public HostDbFixture {};
 

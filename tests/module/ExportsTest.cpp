@@ -1,6 +1,7 @@
 // The module as a host meets it: the built shared library loaded at run time, its three exports
 // called in their order, and the host's connection still the host's afterwards.
 
+#include "support/TopLevel.h"
 #include "support/TempDir.h"
 
 #include "host/HostSession.h"
@@ -16,14 +17,6 @@
 using namespace kavro;
 
 namespace {
-
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name)
-            return widget;
-    return nullptr;
-}
 
 long long count(sqlite3* db, const char* sql)
 {
@@ -50,23 +43,23 @@ TEST(Exports, LoadSyncShowModelessExitAndUnload)
     session.writeHandover(3, 2);
     {
         LoadedLibrary module(QStringLiteral(KAVRO_MODULE_PATH));
-        ASSERT_NE(topLevel("F_Erro"), nullptr) << "the library creates its forms when it loads";
+        ASSERT_NE(test::topLevel("F_Erro"), nullptr) << "the library creates its forms when it loads";
         module.function<KavroDBSyncFn>("DBSync")(nullptr, session.handle(), nullptr);
         EXPECT_EQ(count(session.connection(), "select count(*) from kavro.kavro_session"), 0);
 
         module.function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido")(nullptr, 0);
-        QWidget* screen = topLevel("F_ImportaExpedicaoPedido");
+        QWidget* screen = test::topLevel("F_ImportaExpedicaoPedido");
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->isVisible());
         EXPECT_EQ(screen->windowTitle(), QStringLiteral("Importar Expedição "));
 
         module.function<KavroLibExitFn>("LibExit")();
-        EXPECT_EQ(topLevel("F_Erro"), nullptr);
-        EXPECT_NE(topLevel("F_ImportaExpedicaoPedido"), nullptr) << "a modeless screen lives until unload";
+        EXPECT_EQ(test::topLevel("F_Erro"), nullptr);
+        EXPECT_NE(test::topLevel("F_ImportaExpedicaoPedido"), nullptr) << "a modeless screen lives until unload";
         module.unload();
     }
     qunsetenv("KAVRO_SETTINGS_FILE");
-    EXPECT_EQ(topLevel("F_ImportaExpedicaoPedido"), nullptr);
+    EXPECT_EQ(test::topLevel("F_ImportaExpedicaoPedido"), nullptr);
     EXPECT_EQ(count(session.connection(), "select count(*) from kavro_fis.empresa"), 2);
 }
 

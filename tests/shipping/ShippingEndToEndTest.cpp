@@ -2,6 +2,7 @@
 // its screen driven through its widgets, and the result read back on the host's own connection.
 
 #include "support/TempDir.h"
+#include "support/TopLevel.h"
 
 #include "host/HostSession.h"
 #include "hostdb/HostDatabase.h"
@@ -79,9 +80,7 @@ protected:
         host->writeHandover(1, 1);
         module->function<KavroDBSyncFn>("DBSync")(nullptr, host->handle(), nullptr);
         module->function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido")(nullptr, 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "F_ImportaExpedicaoPedido" && w->isVisible())
-                screen = w;
+        screen = test::topLevel("F_ImportaExpedicaoPedido", true);
         ASSERT_NE(screen, nullptr);
     }
     void TearDown() override
