@@ -19,13 +19,13 @@ struct Parameter {
     QString name;
     const SoapType* type = nullptr;
     ParamDirection direction = ParamDirection::In;
-    bool nullable = false;  // a value the service declares nullable
+    bool nullable = false; // a value the service declares nullable
 };
 
 struct Operation {
     QString name;
     std::vector<Parameter> parameters = {};
-    const SoapType* result = nullptr;  // none for an operation without result
+    const SoapType* result = nullptr; // none for an operation without result
     // False where only the operation's name is known: its parameters and result are not.
     bool signatureKnown = true;
 };
@@ -34,8 +34,7 @@ class InterfaceType {
 public:
     InterfaceType(QString name, QString unit, QUuid guid, std::vector<Operation> operations)
         : name_(std::move(name)), unit_(std::move(unit)), guid_(guid), operations_(std::move(operations))
-    {
-    }
+    {}
     InterfaceType(const InterfaceType&) = delete;
     InterfaceType& operator=(const InterfaceType&) = delete;
 
@@ -79,7 +78,10 @@ public:
     friend bool operator==(TIntfInvokeOptions, TIntfInvokeOptions) = default;
 
 private:
-    static std::uint16_t bit(TIntfInvokeOption option) { return static_cast<std::uint16_t>(1u << static_cast<int>(option)); }
+    static std::uint16_t bit(TIntfInvokeOption option)
+    {
+        return static_cast<std::uint16_t>(1u << static_cast<int>(option));
+    }
     std::uint16_t bits_ = 0;
 };
 

@@ -27,15 +27,15 @@ struct InterfaceEntry {
 struct MethodEntry {
     QString operation;
     QString externalName;
-    QString extraText;  // [ReturnName="..."]
+    QString extraText; // [ReturnName="..."]
     unsigned flags = 0;
 };
 
 struct ParamEntry {
     QString operation;
-    QString parameter;  // or the result element's name
+    QString parameter; // or the result element's name
     QString externalName;
-    QString extraText;  // [Namespace="...", ArrayItemName="..."]
+    QString extraText; // [Namespace="...", ArrayItemName="..."]
     unsigned flags = 0;
 };
 
@@ -64,7 +64,8 @@ public:
     std::vector<InterfaceEntry> findByGuid(const QUuid& guid) const;
     std::vector<InterfaceEntry> interfaces() const;
     std::optional<MethodEntry> methodInfo(const InterfaceType& intf, const QString& operation) const;
-    std::optional<ParamEntry> paramInfo(const InterfaceType& intf, const QString& operation, const QString& parameter) const;
+    std::optional<ParamEntry> paramInfo(const InterfaceType& intf, const QString& operation,
+                                        const QString& parameter) const;
     // Every parameter entry of the interface (of one operation, when `operation` is given), in
     // registration order.
     std::vector<ParamEntry> paramInfos(const InterfaceType& intf, const QString& operation = {}) const;

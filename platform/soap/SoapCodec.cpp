@@ -21,7 +21,7 @@ namespace {
 bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
+        || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 } // namespace
@@ -125,7 +125,8 @@ QString variantType(const QVariant& value)
     case QMetaType::QDateTime: return QStringLiteral("dateTime");
     case QMetaType::QByteArray: return QStringLiteral("base64Binary");
     default:
-        throw ESOAPError(QStringLiteral("Um valor do tipo %1 não pode ir num variant.").arg(QLatin1StringView(value.typeName())));
+        throw ESOAPError(
+            QStringLiteral("Um valor do tipo %1 não pode ir num variant.").arg(QLatin1StringView(value.typeName())));
     }
 }
 

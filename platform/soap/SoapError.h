@@ -16,9 +16,9 @@ class ERemotableException : public ESOAPError {
 public:
     ERemotableException(QString faultCode, QString faultString)
         : ESOAPError(QStringLiteral("O serviço respondeu com uma falha (%1): %2").arg(faultCode, faultString)),
-          faultCode_(std::move(faultCode)), faultString_(std::move(faultString))
-    {
-    }
+          faultCode_(std::move(faultCode)),
+          faultString_(std::move(faultString))
+    {}
     const QString& faultCode() const noexcept { return faultCode_; }
     const QString& faultString() const noexcept { return faultString_; }
 

@@ -31,15 +31,18 @@ SoapOperation::SoapOperation(const TypeRegistry& types, const InvokableRegistry&
 {
     const auto entry = interfaces.entryOf(intf);
     if (!entry)
-        throw ESOAPError(QStringLiteral("A interface %1 da unidade %2 não está registrada.").arg(intf.name(), intf.unit()));
+        throw ESOAPError(
+            QStringLiteral("A interface %1 da unidade %2 não está registrada.").arg(intf.name(), intf.unit()));
     const Operation* op = intf.operation(operation);
     if (!op)
         throw ESOAPError(QStringLiteral("A interface %1 não tem a operação %2.").arg(intf.name(), operation_));
     if (!op->signatureKnown)
-        throw ESOAPError(QStringLiteral("Os parâmetros da operação %1.%2 não são conhecidos.").arg(intf.name(), operation_));
+        throw ESOAPError(
+            QStringLiteral("Os parâmetros da operação %1.%2 não são conhecidos.").arg(intf.name(), operation_));
     if (!entry->wsdlEncoding.isEmpty() && !isLatin1(entry->wsdlEncoding)
         && entry->wsdlEncoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-        throw ESOAPError(QStringLiteral("A codificação %1 da interface %2 não é aceita.").arg(entry->wsdlEncoding, intf.name()));
+        throw ESOAPError(
+            QStringLiteral("A codificação %1 da interface %2 não é aceita.").arg(entry->wsdlEncoding, intf.name()));
     namespace_ = entry->xmlNamespace;
     encoding_ = entry->wsdlEncoding;
     document_ = entry->options.contains(TIntfInvokeOption::ioDocument);
@@ -55,8 +58,9 @@ SoapOperation::SoapOperation(const TypeRegistry& types, const InvokableRegistry&
             const auto ns = attributeValue(p->extraText, u"Namespace");
             const TypeEntry* registered = types.entryOf(type);
             if (ns && registered && registered->xmlNamespace != *ns)
-                throw ESOAPError(QStringLiteral("O parâmetro %1 de %2.%3 diz o namespace %4, mas %5 está registrado em %6.")
-                                     .arg(name, intf.name(), operation_, *ns, type.name(), registered->xmlNamespace));
+                throw ESOAPError(
+                    QStringLiteral("O parâmetro %1 de %2.%3 diz o namespace %4, mas %5 está registrado em %6.")
+                        .arg(name, intf.name(), operation_, *ns, type.name(), registered->xmlNamespace));
         }
         return m;
     };
@@ -65,10 +69,11 @@ SoapOperation::SoapOperation(const TypeRegistry& types, const InvokableRegistry&
     std::vector<Member> out;
     if (op->result) {
         const auto method = interfaces.methodInfo(intf, operation_);
-        const QString returnName = method ? attributeValue(method->extraText, u"ReturnName").value_or(QString()) : QString();
+        const QString returnName =
+            method ? attributeValue(method->extraText, u"ReturnName").value_or(QString()) : QString();
         const QString name = !returnName.isEmpty() ? returnName
-                             : document_          ? operation_ + QStringLiteral("Result")
-                                                  : QStringLiteral("return");
+            : document_                            ? operation_ + QStringLiteral("Result")
+                                                   : QStringLiteral("return");
         Member result = fromEntry(name, *op->result, flags::Nillable | flags::Unqualified);
         if (method)
             result.flags |= method->flags & (flags::Optional | flags::Nillable | flags::Unqualified);
@@ -82,7 +87,8 @@ SoapOperation::SoapOperation(const TypeRegistry& types, const InvokableRegistry&
             out.push_back(std::move(m));
     }
     request_ = std::make_shared<ContractClass>(operation_, intf.unit(), nullptr, std::move(in));
-    response_ = std::make_shared<ContractClass>(operation_ + QStringLiteral("Response"), intf.unit(), nullptr, std::move(out));
+    response_ =
+        std::make_shared<ContractClass>(operation_ + QStringLiteral("Response"), intf.unit(), nullptr, std::move(out));
 }
 
 SoapOperation::~SoapOperation() = default;

@@ -91,7 +91,7 @@ private:
             case Token::EntityReference: fail(QStringLiteral("referências a entidades não são aceitas"));
             case Token::Invalid: fail(QStringLiteral("XML malformado (%1)").arg(r_.errorString()));
             case Token::EndDocument: return t;
-            default: continue;  // declaration, comments, processing instructions
+            default: continue; // declaration, comments, processing instructions
             }
         }
     }
@@ -101,13 +101,14 @@ private:
     void expectStart(const QString& ns = {}, QStringView name = {})
     {
         if (nextTag() != Token::StartElement || (!name.isEmpty() && !is(ns, name)))
-            fail(QStringLiteral("esperava o elemento %1").arg(name.isEmpty() ? QStringLiteral("da resposta") : name.toString()));
+            fail(QStringLiteral("esperava o elemento %1")
+                     .arg(name.isEmpty() ? QStringLiteral("da resposta") : name.toString()));
     }
 
     void skipElement()
     {
         for (int open = 1; open > 0;) {
-            const Token t = nextTag();
+            const Token t = next(true);
             open += t == Token::StartElement ? 1 : t == Token::EndElement ? -1 : 0;
             if (t == Token::EndDocument)
                 fail(QStringLiteral("o documento termina no meio de um elemento"));
@@ -243,7 +244,8 @@ private:
         case Holding::Bytes: return parseBase64(readText());
         case Holding::Object: return readObject(type);
         case Holding::Document: return readDocument();
-        case Holding::Nothing: fail(QStringLiteral("o %1 em %2 não tem descrição conhecida").arg(describe(type), here()));
+        case Holding::Nothing:
+            fail(QStringLiteral("o %1 em %2 não tem descrição conhecida").arg(describe(type), here()));
         default: break;
         }
         return readArray(static_cast<const ArrayType&>(type), items);
@@ -316,7 +318,8 @@ private:
             Items items;
             if (holding == Holding::Objects || holding == Holding::Texts || holding == Holding::Integers
                 || holding == Holding::Variants)
-                items = {m.has(flags::Unqualified) || rpc_ ? QString() : op_.qualifiedName(*m.type).first, op_.itemName(c, i)};
+                items = {m.has(flags::Unqualified) || rpc_ ? QString() : op_.qualifiedName(*m.type).first,
+                         op_.itemName(c, i)};
             Value v = readValue(*m.type, m.has(flags::Nillable), items);
             // A nil object is written down as absent; a nil value leaves the member unspecified.
             if (!std::holds_alternative<std::monostate>(v))

@@ -8,11 +8,11 @@ namespace kavro::soap {
 
 namespace xs {
 
-#define KAVRO_XS_TYPE(function, xmlName, value)                                                    \
-    const BuiltinType& function()                                                                  \
-    {                                                                                              \
-        static const BuiltinType type(QStringLiteral(xmlName), XSValue::value);                   \
-        return type;                                                                               \
+#define KAVRO_XS_TYPE(function, xmlName, value)                                                                        \
+    const BuiltinType& function()                                                                                      \
+    {                                                                                                                  \
+        static const BuiltinType type(QStringLiteral(xmlName), XSValue::value);                                        \
+        return type;                                                                                                   \
     }
 KAVRO_XS_TYPE(String, "string", String)
 KAVRO_XS_TYPE(WideString, "string", WideString)
@@ -30,9 +30,9 @@ KAVRO_XS_TYPE(XmlDocument, "schema", Document)
 
 std::span<const BuiltinType* const> all()
 {
-    static const std::array<const BuiltinType*, 11> types{&String(), &WideString(), &Int(),     &Short(),
-                                                          &Long(),   &UnsignedByte(), &Double(), &Boolean(),
-                                                          &Decimal(), &DateTime(),  &AnyType()};
+    static const std::array<const BuiltinType*, 11> types{&String(),  &WideString(),   &Int(),    &Short(),
+                                                          &Long(),    &UnsignedByte(), &Double(), &Boolean(),
+                                                          &Decimal(), &DateTime(),     &AnyType()};
     return types;
 }
 
@@ -40,7 +40,9 @@ std::span<const BuiltinType* const> all()
 
 ContractClass::ContractClass(QString name, QString unit, const ContractClass* base, std::vector<Member> members,
                              bool membersKnown)
-    : SoapType(TypeKind::Class, std::move(name), std::move(unit)), base_(base), own_(std::move(members)),
+    : SoapType(TypeKind::Class, std::move(name), std::move(unit)),
+      base_(base),
+      own_(std::move(members)),
       membersKnown_(membersKnown)
 {
     if (base_) {
@@ -51,7 +53,8 @@ ContractClass::ContractClass(QString name, QString unit, const ContractClass* ba
     }
     for (const Member& m : own_) {
         if (!m.type || index_.contains(m.name))
-            throw ESOAPError(QStringLiteral("A classe %1 descreve o membro %2 sem tipo ou duas vezes.").arg(this->name(), m.name));
+            throw ESOAPError(
+                QStringLiteral("A classe %1 descreve o membro %2 sem tipo ou duas vezes.").arg(this->name(), m.name));
         index_.insert(m.name, static_cast<int>(all_.size()));
         all_.push_back(&m);
     }

@@ -29,10 +29,7 @@ public:
     const QString& unit() const { return unit_; }
 
 protected:
-    SoapType(TypeKind kind, QString name, QString unit)
-        : kind_(kind), name_(std::move(name)), unit_(std::move(unit))
-    {
-    }
+    SoapType(TypeKind kind, QString name, QString unit) : kind_(kind), name_(std::move(name)), unit_(std::move(unit)) {}
 
 private:
     TypeKind kind_;
@@ -91,8 +88,7 @@ class EnumType final : public SoapType {
 public:
     EnumType(QString name, QString unit, QStringList values)
         : SoapType(TypeKind::Enumeration, std::move(name), std::move(unit)), values_(std::move(values))
-    {
-    }
+    {}
     const QStringList& values() const { return values_; }
 
 private:
@@ -104,8 +100,7 @@ class ArrayType final : public SoapType {
 public:
     ArrayType(QString name, QString unit, const SoapType& item)
         : SoapType(TypeKind::Array, std::move(name), std::move(unit)), item_(item)
-    {
-    }
+    {}
     const SoapType& item() const { return item_; }
 
 private:
@@ -124,8 +119,7 @@ class UnresolvedType final : public SoapType {
 public:
     UnresolvedType(QString xmlName, QString unit, QString xmlNamespace = {})
         : SoapType(TypeKind::Unresolved, std::move(xmlName), std::move(unit)), namespace_(std::move(xmlNamespace))
-    {
-    }
+    {}
     // Empty where the namespace is not known either.
     const QString& xmlNamespace() const { return namespace_; }
 
@@ -135,11 +129,11 @@ private:
 
 // The flag word of a member or a parameter entry: how its element is written.
 namespace flags {
-inline constexpr unsigned Optional = 1;      // may be absent; the member has a specified flag
-inline constexpr unsigned Unbounded = 2;     // repeats once per item, without a wrapping element
-inline constexpr unsigned Nillable = 4;      // may be sent as nil
-inline constexpr unsigned Unqualified = 8;   // the element name carries no namespace
-inline constexpr unsigned Reference = 128;   // refers to a global element of the type's namespace
+inline constexpr unsigned Optional = 1;    // may be absent; the member has a specified flag
+inline constexpr unsigned Unbounded = 2;   // repeats once per item, without a wrapping element
+inline constexpr unsigned Nillable = 4;    // may be sent as nil
+inline constexpr unsigned Unqualified = 8; // the element name carries no namespace
+inline constexpr unsigned Reference = 128; // refers to a global element of the type's namespace
 } // namespace flags
 
 struct Member {

@@ -7,6 +7,8 @@
 #include "TypeRegistry.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -18,7 +20,8 @@ using namespace codec;
 
 class EnvelopeWriter {
 public:
-    explicit EnvelopeWriter(const SoapOperation& operation) : op_(operation), rpc_(!operation.isDocument()), w_(&xml_) {}
+    explicit EnvelopeWriter(const SoapOperation& operation) : op_(operation), rpc_(!operation.isDocument()), w_(&xml_)
+    {}
 
     QString write(const TRemotable& message)
     {
@@ -29,7 +32,7 @@ public:
             w_.writeNamespace(EncodingNamespace, QStringLiteral("SOAP-ENC"));
         w_.writeStartElement(EnvelopeNamespace, QStringLiteral("Envelope"));
         w_.writeStartElement(EnvelopeNamespace, QStringLiteral("Body"));
-        w_.writeNamespace(op_.xmlNamespace(), QStringLiteral("ns1"));
+        declare(op_.xmlNamespace());
         w_.writeStartElement(op_.xmlNamespace(), message.classType().name());
         if (rpc_)
             w_.writeAttribute(EnvelopeNamespace, QStringLiteral("encodingStyle"), EncodingNamespace);
@@ -43,7 +46,8 @@ public:
 private:
     [[noreturn]] void fail(const ContractClass& c, int index, const QString& why) const
     {
-        throw ESOAPError(QStringLiteral("O membro %1 de %2 não pode ser escrito: %3").arg(c.member(index).name, c.name(), why));
+        throw ESOAPError(
+            QStringLiteral("O membro %1 de %2 não pode ser escrito: %3").arg(c.member(index).name, c.name(), why));
     }
 
     void start(const QString& ns, const QString& name)
@@ -54,15 +58,30 @@ private:
             w_.writeStartElement(ns, name);
     }
 
+    // One prefix per namespace for the whole envelope.
+    QString prefixFor(const QString& ns)
+    {
+        if (ns == XMLSchemaNamespace)
+            return QStringLiteral("xsd");
+        QString& prefix = prefixes_[ns];
+        if (prefix.isEmpty())
+            prefix = QStringLiteral("ns%1").arg(prefixes_.size());
+        return prefix;
+    }
+
+    // Declares a namespace on the element being started (or, before it, on the next one), so that
+    // the elements and type names under it share one declaration.
+    void declare(const QString& ns)
+    {
+        if (!ns.isEmpty() && ns != XMLSchemaNamespace)
+            w_.writeNamespace(ns, prefixFor(ns));
+    }
+
     // xsi:type with a prefix declared on the current element.
     void writeType(const QString& ns, const QString& name)
     {
-        QString& prefix = prefixes_[ns];
-        if (prefix.isEmpty())
-            prefix = ns == XMLSchemaNamespace ? QStringLiteral("xsd") : QStringLiteral("ns%1").arg(prefixes_.size() + 1);
-        if (ns != XMLSchemaNamespace)
-            w_.writeNamespace(ns, prefix);
-        w_.writeAttribute(InstanceNamespace, QStringLiteral("type"), prefix + u':' + name);
+        declare(ns);
+        w_.writeAttribute(InstanceNamespace, QStringLiteral("type"), prefixFor(ns) + u':' + name);
     }
 
     void writeType(const SoapType& type)
@@ -106,6 +125,12 @@ private:
     void writeObject(const QString& ns, const QString& name, const SoapType& declared, const TRemotable& object)
     {
         start(ns, name);
+        if (!rpc_)
+            for (const ContractClass* c = &object.classType(); c; c = c->base())
+                if (c->membersKnown()
+                    && std::any_of(c->ownMembers().begin(), c->ownMembers().end(),
+                                   [](const Member& m) { return !m.has(flags::Unqualified); }))
+                    declare(op_.qualifiedName(*c).first);
         if (rpc_ || op_.qualifiedName(object.classType()) != op_.qualifiedName(declared))
             writeType(object.classType());
         writeMembers(object);
@@ -140,15 +165,13 @@ private:
         if (rpc_) {
             w_.writeAttribute(InstanceNamespace, QStringLiteral("type"), QStringLiteral("SOAP-ENC:Array"));
             const auto [itemNs, itemName] = op_.qualifiedName(array.item());
-            QString& prefix = prefixes_[itemNs];
-            if (prefix.isEmpty())
-                prefix = itemNs == XMLSchemaNamespace ? QStringLiteral("xsd") : QStringLiteral("ns%1").arg(prefixes_.size() + 1);
-            if (itemNs != XMLSchemaNamespace)
-                w_.writeNamespace(itemNs, prefix);
-            w_.writeAttribute(EncodingNamespace, QStringLiteral("arrayType"), QStringLiteral("%1:%2[%3]").arg(prefix, itemName).arg(count));
+            declare(itemNs);
+            w_.writeAttribute(EncodingNamespace, QStringLiteral("arrayType"),
+                              QStringLiteral("%1:%2[%3]").arg(prefixFor(itemNs), itemName).arg(count));
             return {QString(), QStringLiteral("item")};
         }
         const QString itemNs = m.has(flags::Unqualified) ? QString() : op_.qualifiedName(array).first;
+        declare(itemNs);
         return {itemNs, op_.itemName(owner.classType(), index)};
     }
 
@@ -167,7 +190,8 @@ private:
                 fail(c, index, QStringLiteral("é obrigatório e não tem valor."));
         };
         switch (holdingOf(*m.type)) {
-        case Holding::Nothing: fail(c, index, QStringLiteral("o %1 não tem descrição conhecida.").arg(describe(*m.type)));
+        case Holding::Nothing:
+            fail(c, index, QStringLiteral("o %1 não tem descrição conhecida.").arg(describe(*m.type)));
         case Holding::Text: return writeSimple(ns, name, *m.type, std::get<QString>(value));
         case Holding::Integer: return writeSimple(ns, name, *m.type, QString::number(std::get<qint64>(value)));
         case Holding::Boolean: return writeSimple(ns, name, *m.type, formatBoolean(std::get<bool>(value)));
@@ -245,8 +269,9 @@ private:
             texts = *strings;
         else if (const auto* numbers = std::get_if<QList<qint64>>(&value))
             for (qint64 n : *numbers)
-                texts.push_back(item.kind() == TypeKind::Enumeration ? static_cast<const EnumType&>(item).values().value(n)
-                                                                      : QString::number(n));
+                texts.push_back(item.kind() == TypeKind::Enumeration
+                                    ? static_cast<const EnumType&>(item).values().value(n)
+                                    : QString::number(n));
         else
             variants.assign(std::get<QVariantList>(value).begin(), std::get<QVariantList>(value).end());
         const qsizetype count = variants.empty() ? texts.size() : static_cast<qsizetype>(variants.size());
@@ -262,7 +287,9 @@ private:
     {
         const ContractClass& c = object.classType();
         if (!c.membersKnown())
-            throw ESOAPError(QStringLiteral("Os membros da classe %1 não são todos conhecidos: ela não pode ser escrita.").arg(c.name()));
+            throw ESOAPError(
+                QStringLiteral("Os membros da classe %1 não são todos conhecidos: ela não pode ser escrita.")
+                    .arg(c.name()));
         for (int i = 0; i < c.memberCount(); ++i)
             if (object.isStored(i))
                 writeMember(object, i);
@@ -302,8 +329,8 @@ QByteArray encode(const QString& xml, bool latin1)
 QByteArray writeEnvelope(const SoapOperation& operation, const TRemotable& message, const QString& encoding)
 {
     const bool latin1 = encoding.compare(u"ISO-8859-1", Qt::CaseInsensitive) == 0;
-    const QString declaration =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(encoding.isEmpty() ? QStringLiteral("UTF-8") : encoding);
+    const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>")
+                                    .arg(encoding.isEmpty() ? QStringLiteral("UTF-8") : encoding);
     return encode(declaration + EnvelopeWriter(operation).write(message), latin1);
 }
 

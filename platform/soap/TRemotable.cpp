@@ -35,9 +35,10 @@ Holding holdingOf(const SoapType& type)
         case Holding::Enumeration: return Holding::Integers;
         case Holding::Variant: return Holding::Variants;
         case Holding::Integer:
-            return static_cast<const BuiltinType&>(static_cast<const ArrayType&>(type).item()).value() == XSValue::UnsignedByte
-                       ? Holding::Bytes
-                       : Holding::Integers;
+            return static_cast<const BuiltinType&>(static_cast<const ArrayType&>(type).item()).value()
+                    == XSValue::UnsignedByte
+                ? Holding::Bytes
+                : Holding::Integers;
         default: return Holding::Nothing;
         }
     case TypeKind::Unresolved: break;
@@ -82,8 +83,10 @@ bool fits(const SoapType& type, qint64 value)
     if (type.kind() == TypeKind::Enumeration)
         return value >= 0 && value < std::max<qint64>(1, static_cast<const EnumType&>(type).values().size());
     switch (static_cast<const BuiltinType&>(type).value()) {
-    case XSValue::Int: return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
-    case XSValue::Short: return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
+    case XSValue::Int:
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    case XSValue::Short:
+        return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
     case XSValue::UnsignedByte: return value >= 0 && value <= 255;
     default: return true;
     }
@@ -193,8 +196,9 @@ void TRemotable::check(int index, const Value& value) const
     const Member& member = class_.member(index);
     const Holding holding = holdingOf(*member.type);
     if (holding == Holding::Nothing)
-        throw ESOAPError(QStringLiteral("O membro %1 da classe %2 é de um %3 sem descrição conhecida e não guarda valores.")
-                             .arg(member.name, class_.name(), describe(*member.type)));
+        throw ESOAPError(
+            QStringLiteral("O membro %1 da classe %2 é de um %3 sem descrição conhecida e não guarda valores.")
+                .arg(member.name, class_.name(), describe(*member.type)));
     if (value.index() != alternativeOf(holding))
         throw ESOAPError(QStringLiteral("O membro %1 da classe %2 é do tipo %3 e não guarda esse valor.")
                              .arg(member.name, class_.name(), describe(*member.type)));
@@ -232,26 +236,86 @@ void TRemotable::assign(int index, Value&& value)
     slot.specified = true;
 }
 
-QString TRemotable::text(QStringView member) const { return get<QString>(member, Holding::Text); }
-void TRemotable::setText(QStringView member, QString value) { assign(indexOf(member, Holding::Text), std::move(value)); }
-qint64 TRemotable::integer(QStringView member) const { return get<qint64>(member, Holding::Integer); }
-void TRemotable::setInteger(QStringView member, qint64 value) { assign(indexOf(member, Holding::Integer), value); }
-bool TRemotable::boolean(QStringView member) const { return get<bool>(member, Holding::Boolean); }
-void TRemotable::setBoolean(QStringView member, bool value) { assign(indexOf(member, Holding::Boolean), value); }
-double TRemotable::real(QStringView member) const { return get<double>(member, Holding::Real); }
-void TRemotable::setReal(QStringView member, double value) { assign(indexOf(member, Holding::Real), value); }
-QVariant TRemotable::variant(QStringView member) const { return get<QVariant>(member, Holding::Variant); }
-void TRemotable::setVariant(QStringView member, QVariant value) { assign(indexOf(member, Holding::Variant), std::move(value)); }
-QStringList TRemotable::texts(QStringView member) const { return get<QStringList>(member, Holding::Texts); }
-void TRemotable::setTexts(QStringView member, QStringList value) { assign(indexOf(member, Holding::Texts), std::move(value)); }
-QList<qint64> TRemotable::integers(QStringView member) const { return get<QList<qint64>>(member, Holding::Integers); }
-void TRemotable::setIntegers(QStringView member, QList<qint64> value) { assign(indexOf(member, Holding::Integers), std::move(value)); }
-QByteArray TRemotable::bytes(QStringView member) const { return get<QByteArray>(member, Holding::Bytes); }
-void TRemotable::setBytes(QStringView member, QByteArray value) { assign(indexOf(member, Holding::Bytes), std::move(value)); }
-QVariantList TRemotable::variants(QStringView member) const { return get<QVariantList>(member, Holding::Variants); }
-void TRemotable::setVariants(QStringView member, QVariantList value) { assign(indexOf(member, Holding::Variants), std::move(value)); }
-XMLDocumentRef TRemotable::document(QStringView member) const { return get<XMLDocumentRef>(member, Holding::Document); }
-void TRemotable::setDocument(QStringView member, XMLDocumentRef value) { assign(indexOf(member, Holding::Document), std::move(value)); }
+QString TRemotable::text(QStringView member) const
+{
+    return get<QString>(member, Holding::Text);
+}
+void TRemotable::setText(QStringView member, QString value)
+{
+    assign(indexOf(member, Holding::Text), std::move(value));
+}
+qint64 TRemotable::integer(QStringView member) const
+{
+    return get<qint64>(member, Holding::Integer);
+}
+void TRemotable::setInteger(QStringView member, qint64 value)
+{
+    assign(indexOf(member, Holding::Integer), value);
+}
+bool TRemotable::boolean(QStringView member) const
+{
+    return get<bool>(member, Holding::Boolean);
+}
+void TRemotable::setBoolean(QStringView member, bool value)
+{
+    assign(indexOf(member, Holding::Boolean), value);
+}
+double TRemotable::real(QStringView member) const
+{
+    return get<double>(member, Holding::Real);
+}
+void TRemotable::setReal(QStringView member, double value)
+{
+    assign(indexOf(member, Holding::Real), value);
+}
+QVariant TRemotable::variant(QStringView member) const
+{
+    return get<QVariant>(member, Holding::Variant);
+}
+void TRemotable::setVariant(QStringView member, QVariant value)
+{
+    assign(indexOf(member, Holding::Variant), std::move(value));
+}
+QStringList TRemotable::texts(QStringView member) const
+{
+    return get<QStringList>(member, Holding::Texts);
+}
+void TRemotable::setTexts(QStringView member, QStringList value)
+{
+    assign(indexOf(member, Holding::Texts), std::move(value));
+}
+QList<qint64> TRemotable::integers(QStringView member) const
+{
+    return get<QList<qint64>>(member, Holding::Integers);
+}
+void TRemotable::setIntegers(QStringView member, QList<qint64> value)
+{
+    assign(indexOf(member, Holding::Integers), std::move(value));
+}
+QByteArray TRemotable::bytes(QStringView member) const
+{
+    return get<QByteArray>(member, Holding::Bytes);
+}
+void TRemotable::setBytes(QStringView member, QByteArray value)
+{
+    assign(indexOf(member, Holding::Bytes), std::move(value));
+}
+QVariantList TRemotable::variants(QStringView member) const
+{
+    return get<QVariantList>(member, Holding::Variants);
+}
+void TRemotable::setVariants(QStringView member, QVariantList value)
+{
+    assign(indexOf(member, Holding::Variants), std::move(value));
+}
+XMLDocumentRef TRemotable::document(QStringView member) const
+{
+    return get<XMLDocumentRef>(member, Holding::Document);
+}
+void TRemotable::setDocument(QStringView member, XMLDocumentRef value)
+{
+    assign(indexOf(member, Holding::Document), std::move(value));
+}
 
 QString TRemotable::enumValue(QStringView member) const
 {

@@ -25,22 +25,22 @@ using ObjectArray = std::vector<std::unique_ptr<TRemotable>>;
 
 // How a member of a given type holds its value.
 enum class Holding {
-    Text,         // string, wide string, text type
-    Integer,      // int, short, long, unsignedByte
+    Text,    // string, wide string, text type
+    Integer, // int, short, long, unsignedByte
     Boolean,
-    Real,         // double
-    Enumeration,  // the value's position in the list
-    Variant,      // anyType
-    Decimal,      // owned TXSDecimal
-    DateTime,     // owned TXSDateTime
-    Object,       // owned contract
-    Objects,      // array of owned contracts; a slot may be empty
-    Texts,        // array of strings
-    Integers,     // array of integers or of enumeration positions
-    Bytes,        // array of bytes (a raw body)
-    Variants,     // array of anyType
-    Document,     // counted XML document
-    Nothing       // a type without description: no value can be held
+    Real,        // double
+    Enumeration, // the value's position in the list
+    Variant,     // anyType
+    Decimal,     // owned TXSDecimal
+    DateTime,    // owned TXSDateTime
+    Object,      // owned contract
+    Objects,     // array of owned contracts; a slot may be empty
+    Texts,       // array of strings
+    Integers,    // array of integers or of enumeration positions
+    Bytes,       // array of bytes (a raw body)
+    Variants,    // array of anyType
+    Document,    // counted XML document
+    Nothing      // a type without description: no value can be held
 };
 Holding holdingOf(const SoapType& type);
 

@@ -109,7 +109,8 @@ size_t TypeRegistry::size() const
 
 std::optional<QString> attributeValue(QStringView text, QStringView name)
 {
-    const QRegularExpression pattern(QStringLiteral("(?:^|[\\[,\\s])%1=\"([^\"]*)\"").arg(QRegularExpression::escape(name.toString())));
+    const QRegularExpression pattern(
+        QStringLiteral("(?:^|[\\[,\\s])%1=\"([^\"]*)\"").arg(QRegularExpression::escape(name.toString())));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

@@ -55,7 +55,8 @@ public:
     void RegisterXSInfo(const SoapType& type, const QString& xmlNamespace, const QString& name = {},
                         const QString& externalName = {});
     // The first registration of a member's text is kept.
-    void RegisterExternalPropName(const ContractClass& contractClass, const QString& member, const QString& externalText);
+    void RegisterExternalPropName(const ContractClass& contractClass, const QString& member,
+                                  const QString& externalText);
 
     // Look-ups. Entries stay valid, unchanged, for the registry's life.
     const TypeEntry* entryOf(const SoapType& type) const;

@@ -50,8 +50,8 @@ QString TXSDecimal::NativeToXS() const
 
 void TXSDateTime::XSToNative(QStringView lexical)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:\\d{2})?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:\\d{2})?$"));
     const QString text = lexical.trimmed().toString();
     const auto m = form.match(text);
     if (!m.hasMatch())

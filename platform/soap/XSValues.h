@@ -13,7 +13,7 @@ namespace kavro::soap {
 
 class TXSDecimal {
 public:
-    TXSDecimal() = default;  // zero
+    TXSDecimal() = default; // zero
     // Takes the XML Schema lexical form ("-12.50", "+.5", "7"); throws ESOAPError otherwise.
     explicit TXSDecimal(QStringView lexical) { XSToNative(lexical); }
     virtual ~TXSDecimal() = default;
@@ -35,7 +35,7 @@ private:
 
 class TXSDateTime {
 public:
-    TXSDateTime() = default;  // 0001-01-01T00:00:00, no time zone
+    TXSDateTime() = default; // 0001-01-01T00:00:00, no time zone
     // Takes the XML Schema lexical form ("2024-05-01T10:20:30.5-03:00"); throws ESOAPError
     // otherwise.
     explicit TXSDateTime(QStringView lexical) { XSToNative(lexical); }
@@ -60,7 +60,7 @@ public:
 private:
     QDate date_{1, 1, 1};
     QTime time_{0, 0, 0};
-    QString fraction_;  // digits of the fraction of a second, without trailing zeros
+    QString fraction_; // digits of the fraction of a second, without trailing zeros
     std::optional<int> offset_;
 };
 

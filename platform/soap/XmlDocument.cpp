@@ -26,8 +26,9 @@ TXMLDocument::TXMLDocument(QString xml) : xml_(std::move(xml))
         }
     }
     if (reader.hasError() || roots != 1)
-        throw ESOAPError(QStringLiteral("Documento XML inválido: %1")
-                             .arg(reader.hasError() ? reader.errorString() : QStringLiteral("deve ter um único elemento raiz")));
+        throw ESOAPError(
+            QStringLiteral("Documento XML inválido: %1")
+                .arg(reader.hasError() ? reader.errorString() : QStringLiteral("deve ter um único elemento raiz")));
 }
 
 } // namespace kavro::soap

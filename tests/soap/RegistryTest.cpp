@@ -33,14 +33,14 @@ TEST(TypeRegistry, KeepsTheFirstEntryOfARepeatedRegistration)
     const size_t builtIn = registry.size();
 
     registry.RegisterXSClass(carga, "urn:um", "Carga2", "Carga");
-    registry.RegisterXSClass(carga, "urn:dois", "Carga2", "Outra");  // same class, same name
-    registry.RegisterXSClass(carga, "urn:tres");                       // no name: any entry of the class
+    registry.RegisterXSClass(carga, "urn:dois", "Carga2", "Outra"); // same class, same name
+    registry.RegisterXSClass(carga, "urn:tres");                    // no name: any entry of the class
     ASSERT_EQ(registry.size(), builtIn + 1);
     EXPECT_EQ(registry.entryOf(carga)->xmlNamespace, "urn:um");
     EXPECT_EQ(registry.entryOf(carga)->xmlName(), "Carga");
     EXPECT_TRUE(registry.find("urn:dois", "Outra").empty());
 
-    registry.RegisterXSClass(carga, "urn:um", "Carga9", "Carga");  // the same class under another name
+    registry.RegisterXSClass(carga, "urn:um", "Carga9", "Carga"); // the same class under another name
     EXPECT_EQ(registry.size(), builtIn + 2);
     EXPECT_EQ(registry.entryOf(carga)->name, "Carga2") << "the first entry stays the class's entry";
     EXPECT_EQ(registry.find("urn:um", "Carga").size(), 2u);
@@ -70,7 +70,8 @@ TEST(TypeRegistry, HoldsTheBuiltInTypesFromTheStart)
         ASSERT_NE(entry, nullptr) << type->name().toStdString();
         EXPECT_EQ(entry->xmlNamespace, XMLSchemaNamespace);
     }
-    EXPECT_EQ(registry.find(XMLSchemaNamespace, "string").front()->type, &xs::String()) << "the first of the two strings";
+    EXPECT_EQ(registry.find(XMLSchemaNamespace, "string").front()->type, &xs::String())
+        << "the first of the two strings";
     EXPECT_EQ(registry.entryOf(xs::XmlDocument()), nullptr);
 }
 
@@ -104,7 +105,8 @@ TEST(TypeRegistry, ReadsNamedValuesOutOfAttributeTexts)
         {"", "Namespace", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(attributeValue(QString::fromUtf8(c.text), QString::fromUtf8(c.name)), c.value) << c.text << " " << c.name;
+        EXPECT_EQ(attributeValue(QString::fromUtf8(c.text), QString::fromUtf8(c.name)), c.value)
+            << c.text << " " << c.name;
 }
 
 TEST(InvokableRegistry, RegistersAnInterfaceOnceWithTheOptionsItsRegistrationsSet)
@@ -112,7 +114,7 @@ TEST(InvokableRegistry, RegistersAnInterfaceOnceWithTheOptionsItsRegistrationsSe
     const InterfaceType cargas = makeInterface("ICargas");
     InvokableRegistry registry;
     registry.RegisterInterface(cargas, "http://tempuri.org/", "utf-8");
-    registry.RegisterInterface(cargas, "urn:outro", "ISO-8859-1");  // registered already: ignored
+    registry.RegisterInterface(cargas, "urn:outro", "ISO-8859-1"); // registered already: ignored
     registry.RegisterDefaultSOAPAction(cargas, "");
     registry.RegisterInvokeOptions(cargas, TIntfInvokeOption::ioDocument);
 
@@ -122,8 +124,8 @@ TEST(InvokableRegistry, RegistersAnInterfaceOnceWithTheOptionsItsRegistrationsSe
     EXPECT_EQ(entry.wsdlEncoding, "utf-8");
     EXPECT_TRUE(entry.documentation.isEmpty());
     EXPECT_TRUE(entry.externalName.isEmpty());
-    for (const auto option : {TIntfInvokeOption::ioHasNamespace, TIntfInvokeOption::ioHasDefaultSOAPAction,
-                              TIntfInvokeOption::ioDocument})
+    for (const auto option :
+         {TIntfInvokeOption::ioHasNamespace, TIntfInvokeOption::ioHasDefaultSOAPAction, TIntfInvokeOption::ioDocument})
         EXPECT_TRUE(entry.options.contains(option)) << static_cast<int>(option);
     for (const auto option : {TIntfInvokeOption::ioDefault, TIntfInvokeOption::ioLiteral, TIntfInvokeOption::ioSOAP12,
                               TIntfInvokeOption::ioHasReturnParamNames})
@@ -208,7 +210,8 @@ TEST(Registries, RegisterFromSeveralThreadsWithoutLosingOrDuplicatingEntries)
     std::vector<std::unique_ptr<ContractClass>> classes;
     std::vector<std::unique_ptr<InterfaceType>> interfaces;
     for (int i = 0; i < Threads * PerThread; ++i) {
-        classes.push_back(std::make_unique<ContractClass>(QStringLiteral("C%1").arg(i), "Teste", nullptr, std::vector<Member>{}));
+        classes.push_back(
+            std::make_unique<ContractClass>(QStringLiteral("C%1").arg(i), "Teste", nullptr, std::vector<Member>{}));
         interfaces.push_back(std::make_unique<InterfaceType>(QStringLiteral("I%1").arg(i), "Teste", QUuid::createUuid(),
                                                              std::vector<Operation>{}));
     }
@@ -221,7 +224,8 @@ TEST(Registries, RegisterFromSeveralThreadsWithoutLosingOrDuplicatingEntries)
     for (int t = 0; t < Threads; ++t) {
         workers.emplace_back([&, t] {
             for (int i = t * PerThread; i < (t + 1) * PerThread; ++i) {
-                types.RegisterXSClass(*classes[static_cast<size_t>(i)], "urn:t", classes[static_cast<size_t>(i)]->name());
+                types.RegisterXSClass(*classes[static_cast<size_t>(i)], "urn:t",
+                                      classes[static_cast<size_t>(i)]->name());
                 types.RegisterXSClass(shared, "urn:t", "Compartilhada");
                 types.RegisterExternalPropName(shared, "Itens", QStringLiteral("[ArrayItemName=\"%1\"]").arg(t));
                 const InterfaceType& intf = *interfaces[static_cast<size_t>(i)];

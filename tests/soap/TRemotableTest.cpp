@@ -20,7 +20,8 @@ constexpr unsigned OptionalNillable = flags::Optional | flags::Nillable;
 // A small contract with a member of each kind; the last member is required.
 struct Classes {
     EnumType situacao{"Situacao", "Teste", {"Aberta", "Fechada", "Poupança"}};
-    ContractClass item{"Item", "Teste", nullptr, {{"Codigo", &xs::String(), Optional}, {"Valor", &xs::Decimal(), OptionalNillable}}};
+    ContractClass item{
+        "Item", "Teste", nullptr, {{"Codigo", &xs::String(), Optional}, {"Valor", &xs::Decimal(), OptionalNillable}}};
     ArrayType itens{"ArrayOfItem", "Teste", item};
     ArrayType codigos{"ArrayOfint", "Teste", xs::Int()};
     ContractClass pedido{"Pedido",
@@ -97,10 +98,14 @@ TEST(TRemotable, RefusesValuesOfAnotherKindOrOutOfRangeAndKeepsWhatItHad)
         {u"Quantidade", [](TRemotable& c) { c.setText(u"Quantidade", "1"); }},
         {u"Quantidade", [](TRemotable& c) { c.setInteger(u"Quantidade", qint64(1) << 31); }},
         {u"Ano", [](TRemotable& c) { c.setInteger(u"Ano", 40000); }},
-        {u"Codigos", [](TRemotable& c) { c.setIntegers(u"Codigos", {1, qint64(1) << 40}); }},
+        {u"Codigos",
+         [](TRemotable& c) {
+             c.setIntegers(u"Codigos", {1, qint64(1) << 40});
+         }},
         {u"Situacao", [](TRemotable& c) { c.setEnumValue(u"Situacao", u"Cancelada"); }},
         {u"Item", [](TRemotable& c) { c.setObject(u"Item", std::make_unique<TRemotable>(classes().outro)); }},
-        {u"Itens", [](TRemotable& c) {
+        {u"Itens",
+         [](TRemotable& c) {
              ObjectArray items;
              items.push_back(std::make_unique<TRemotable>(classes().outro));
              c.setObjects(u"Itens", std::move(items));
