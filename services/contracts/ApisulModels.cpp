@@ -23,7 +23,8 @@ ApisulUnit::ApisulUnit(QString name) : ContractUnit(std::move(name))
         declareArray("ArrayOfMotoristaModeloIntegracao", {}, unresolved("MotoristaModeloIntegracao"));
     const ArrayType& rastreadores =
         declareArray("ArrayOfRastreadorModeloIntegracao", {}, unresolved("RastreadorModeloIntegracao"));
-    const ArrayType& veiculos = declareArray("ArrayOfVeiculoModeloIntegracao", {}, unresolved("VeiculoModeloIntegracao"));
+    const ArrayType& veiculos =
+        declareArray("ArrayOfVeiculoModeloIntegracao", {}, unresolved("VeiculoModeloIntegracao"));
 
     declareClass({.name = "SMPModeloIntegracao2",
                   .xmlName = "SMPModeloIntegracao",
@@ -67,9 +68,9 @@ ApisulUnit::ApisulUnit(QString name) : ContractUnit(std::move(name))
     const ContractClass& mensagem = declareClass(
         {.name = "RetornoMensagem", .members = {opt("Codigo", xs::Int()), optNil("Mensagem", xs::String())}});
     const ArrayType& mensagens = declareArray("ArrayOfRetornoMensagem", {}, mensagem);
-    const ContractClass& retornoModelo =
-        declareClass({.name = "RetornoModelo",
-                      .members = {optNil("MensagensErro", mensagens, "RetornoMensagem"), opt("TransacaoOk", xs::Boolean())}});
+    const ContractClass& retornoModelo = declareClass(
+        {.name = "RetornoModelo",
+         .members = {optNil("MensagensErro", mensagens, "RetornoMensagem"), opt("TransacaoOk", xs::Boolean())}});
     const ContractClass& retornoMensagemModelo = declareClass(
         {.name = "RetornoMensagemModelo",
          .base = &retornoModelo,
@@ -91,16 +92,34 @@ ApisulUnit::ApisulUnit(QString name) : ContractUnit(std::move(name))
     // The caller's token opens every operation.
     declareToolkitService(*this, "ISMP", QUuid("{5B2B023F-CFF0-626F-907F-6461A5C8AB92}"), {
         operation("InsereSMP", {{"token", "int"}, {"smp", "SMPModeloIntegracao2"}}, "RetornoInsereSMP2"),
-        operation("BuscaSMP", {{"token", "int"}, {"buscaSMPModeloIntegracao", "BuscaSMPModeloIntegracao2"}}, "RetornoBuscaSMP2"),
+        operation("BuscaSMP",
+                  {{"token", "int"}, {"buscaSMPModeloIntegracao", "BuscaSMPModeloIntegracao2"}},
+                  "RetornoBuscaSMP2"),
         operation("BuscaListaSMP", {{"token", "int"}}, "RetornoBuscaListaSMP2"),
-        operation("CancelaSMP", {{"token", "int"}, {"cancelaSMPModeloIntegracao", "CancelaSMPModeloIntegracao2"}}, "RetornoCancelaSMP2"),
-        operation("InserePontoSMP", {{"token", "int"}, {"listPontoSMP", "ArrayOfSMPPontoModeloIntegracao"}, {"idSMP", "long"}}, "RetornoInserePontoSMP2"),
-        operation("FinalizaSMP", {{"token", "int"}, {"finalizaSMPModeloIntegracao", "FinalizaSMPModeloIntegracao2"}}, "RetornoFinalizaSMP2"),
-        operation("BuscaTiposCarga", {{"token", "int"}, {"buscaTiposCargaModeloIntegracao", "BuscaTiposCargaModeloIntegracao2"}}, "RetornoBuscaTiposCarga2"),
-        operation("BuscaTipoCarga", {{"token", "int"}, {"buscaTipoCargaModeloIntegracao", "BuscaTipoCargaModeloIntegracao2"}}, "RetornoBuscaTipoCarga2"),
-        operation("BuscaSMPPlanoViagem", {{"token", "int"}, {"buscaSMPPlanoViagem", "BuscaSMPPlanoViagemModeloIntegracao2"}}, "RetornoBuscaSMPPlanoViagem2"),
-        operation("AtualizaPreSMPCarregamento", {{"token", "int"}, {"preSMPModeloIntegracao", "PreSMPCarregamentoModeloIntegracao2"}}, "RetornoAtualizaPreSMPCarregamento2"),
-        operation("ReprogramaSMP", {{"token", "int"}, {"reprogramacaoModeloIntegracao", "ReprogramaSMPModeloIntegracao2"}}, "RetornoReprogramaSMP2"),
+        operation("CancelaSMP",
+                  {{"token", "int"}, {"cancelaSMPModeloIntegracao", "CancelaSMPModeloIntegracao2"}},
+                  "RetornoCancelaSMP2"),
+        operation("InserePontoSMP",
+                  {{"token", "int"}, {"listPontoSMP", "ArrayOfSMPPontoModeloIntegracao"}, {"idSMP", "long"}},
+                  "RetornoInserePontoSMP2"),
+        operation("FinalizaSMP",
+                  {{"token", "int"}, {"finalizaSMPModeloIntegracao", "FinalizaSMPModeloIntegracao2"}},
+                  "RetornoFinalizaSMP2"),
+        operation("BuscaTiposCarga",
+                  {{"token", "int"}, {"buscaTiposCargaModeloIntegracao", "BuscaTiposCargaModeloIntegracao2"}},
+                  "RetornoBuscaTiposCarga2"),
+        operation("BuscaTipoCarga",
+                  {{"token", "int"}, {"buscaTipoCargaModeloIntegracao", "BuscaTipoCargaModeloIntegracao2"}},
+                  "RetornoBuscaTipoCarga2"),
+        operation("BuscaSMPPlanoViagem",
+                  {{"token", "int"}, {"buscaSMPPlanoViagem", "BuscaSMPPlanoViagemModeloIntegracao2"}},
+                  "RetornoBuscaSMPPlanoViagem2"),
+        operation("AtualizaPreSMPCarregamento",
+                  {{"token", "int"}, {"preSMPModeloIntegracao", "PreSMPCarregamentoModeloIntegracao2"}},
+                  "RetornoAtualizaPreSMPCarregamento2"),
+        operation("ReprogramaSMP",
+                  {{"token", "int"}, {"reprogramacaoModeloIntegracao", "ReprogramaSMPModeloIntegracao2"}},
+                  "RetornoReprogramaSMP2"),
         operation("InserePreSMP", {{"token", "int"}, {"preSMP", "PreSMPModeloIntegracao2"}}, "RetornoInserePreSMP2"),
     }, std::nullopt);
 }

@@ -8,9 +8,18 @@ namespace kavro::contracts {
 
 using namespace soap;
 
-Member req(QString name, const SoapType& type, QString itemName) { return {std::move(name), &type, 0, std::move(itemName)}; }
-Member opt(QString name, const SoapType& type, QString itemName) { return {std::move(name), &type, flags::Optional, std::move(itemName)}; }
-Member nil(QString name, const SoapType& type, QString itemName) { return {std::move(name), &type, flags::Nillable, std::move(itemName)}; }
+Member req(QString name, const SoapType& type, QString itemName)
+{
+    return {std::move(name), &type, 0, std::move(itemName)};
+}
+Member opt(QString name, const SoapType& type, QString itemName)
+{
+    return {std::move(name), &type, flags::Optional, std::move(itemName)};
+}
+Member nil(QString name, const SoapType& type, QString itemName)
+{
+    return {std::move(name), &type, flags::Nillable, std::move(itemName)};
+}
 Member optNil(QString name, const SoapType& type, QString itemName)
 {
     return {std::move(name), &type, flags::Optional | flags::Nillable, std::move(itemName)};
@@ -39,20 +48,24 @@ template <class T> const T& ContractUnit::keep(std::unique_ptr<T> type, QString 
 
 const ContractClass& ContractUnit::declareClass(ClassSpec spec)
 {
-    auto contractClass = std::make_unique<ContractClass>(spec.name, name_, spec.base, std::move(spec.members), spec.membersKnown);
+    auto contractClass =
+        std::make_unique<ContractClass>(spec.name, name_, spec.base, std::move(spec.members), spec.membersKnown);
     return keep(std::move(contractClass), std::move(spec.xmlNamespace), std::move(spec.xmlName));
 }
 
 const ContractClass& ContractUnit::declareUnlisted(QString name, QString xmlNamespace, QString xmlName)
 {
-    return declareClass({.name = std::move(name), .xmlName = std::move(xmlName), .xmlNamespace = std::move(xmlNamespace),
+    return declareClass({.name = std::move(name),
+                         .xmlName = std::move(xmlName),
+                         .xmlNamespace = std::move(xmlNamespace),
                          .membersKnown = false});
 }
 
 const ContractClass& ContractUnit::declareElement(QString name, const ContractClass& typeClass)
 {
     const Declaration* of = declarationOf(typeClass);
-    return declareClass({.name = std::move(name), .xmlName = of->xmlName(), .xmlNamespace = of->xmlNamespace, .base = &typeClass});
+    return declareClass(
+        {.name = std::move(name), .xmlName = of->xmlName(), .xmlNamespace = of->xmlNamespace, .base = &typeClass});
 }
 
 const ArrayType& ContractUnit::declareArray(QString name, QString xmlNamespace, const SoapType& item, QString xmlName)
@@ -224,7 +237,8 @@ void ContractUnit::registerIn(TypeRegistry& types, InvokableRegistry& interfaces
         types.RegisterXSClass(contractClass, d.xmlNamespace, contractClass.name(), d.externalName);
         for (const Member& m : contractClass.ownMembers())
             if (!m.itemName.isEmpty())
-                types.RegisterExternalPropName(contractClass, m.name, QStringLiteral("[ArrayItemName=\"%1\"]").arg(m.itemName));
+                types.RegisterExternalPropName(contractClass, m.name,
+                                               QStringLiteral("[ArrayItemName=\"%1\"]").arg(m.itemName));
     }
 }
 

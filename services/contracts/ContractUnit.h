@@ -32,8 +32,8 @@ soap::Member member(QString name, const soap::SoapType& type, unsigned flags, QS
 
 struct ClassSpec {
     QString name;
-    QString xmlName = {};       // where it differs from the name
-    QString xmlNamespace = {};  // empty where not known: the class is described, not registered
+    QString xmlName = {};      // where it differs from the name
+    QString xmlNamespace = {}; // empty where not known: the class is described, not registered
     const soap::ContractClass* base = nullptr;
     std::vector<soap::Member> members = {};
     bool membersKnown = true;
@@ -45,7 +45,7 @@ struct ParamSpec {
     QString name;
     QString type;
     soap::ParamDirection direction = soap::ParamDirection::In;
-    bool nullable = false;  // a value the service declares nullable
+    bool nullable = false; // a value the service declares nullable
 };
 
 struct ParamMetadata {
@@ -58,7 +58,7 @@ struct OperationMetadata {
     QString operation;
     QString returnName;
     unsigned flags = 0;
-    std::vector<ParamMetadata> entries;  // parameters in order, then the result
+    std::vector<ParamMetadata> entries; // parameters in order, then the result
 };
 
 struct InterfaceSpec {
@@ -75,8 +75,8 @@ class ContractUnit {
 public:
     struct Declaration {
         const soap::SoapType* type = nullptr;
-        QString xmlNamespace;  // empty: not known, not registered
-        QString externalName;  // the XML name where it differs from the name
+        QString xmlNamespace; // empty: not known, not registered
+        QString externalName; // the XML name where it differs from the name
 
         const QString& xmlName() const { return externalName.isEmpty() ? type->name() : externalName; }
         bool registered() const { return !xmlNamespace.isEmpty(); }
@@ -116,7 +116,8 @@ public:
     const soap::ContractClass& declareUnlisted(QString name, QString xmlNamespace, QString xmlName = {});
     // The element class of a type class: same namespace and XML name, no members of its own.
     const soap::ContractClass& declareElement(QString name, const soap::ContractClass& typeClass);
-    const soap::ArrayType& declareArray(QString name, QString xmlNamespace, const soap::SoapType& item, QString xmlName = {});
+    const soap::ArrayType& declareArray(QString name, QString xmlNamespace, const soap::SoapType& item,
+                                        QString xmlName = {});
     const soap::EnumType& declareEnum(QString name, QString xmlNamespace, QStringList values);
     const soap::TextType& declareText(QString name, QString xmlNamespace);
     // A type referred to by XML name without a description in this unit; never registered.

@@ -140,7 +140,7 @@ const SoapType& FreightUnit::typeByXmlName(const QString& xmlName, const QString
         if (d.xmlName() != xmlName)
             continue;
         if (!xmlNamespace.isEmpty() && d.xmlNamespace == xmlNamespace)
-            return *d.type;  // the first one: a type class comes before its element class
+            return *d.type; // the first one: a type class comes before its element class
         if (xmlNamespace.isEmpty() && !d.registered()) {
             match = &d;
             ++unregistered;
@@ -157,12 +157,13 @@ const ContractClass& FreightUnit::declarePage(const QString& item, const QString
     // A page of values holds an array of the arrays namespace; a page of contracts the array
     // of the contract's own namespace.
     const bool ofValues = item == u"int";
-    const SoapType& items = typeByXmlName(QStringLiteral("ArrayOf") + item,
-                                          ofValues ? ns::arrays() : namespaceOfSuffix(itemSuffix));
-    const ContractClass& page = declareClass({.name = xmlName + u'2',
-                                              .xmlName = xmlName,
-                                              .xmlNamespace = freight::sgt(),
-                                              .members = {optNil("Itens", items, item), opt("NumeroTotalDeRegistro", xs::Int())}});
+    const SoapType& items =
+        typeByXmlName(QStringLiteral("ArrayOf") + item, ofValues ? ns::arrays() : namespaceOfSuffix(itemSuffix));
+    const ContractClass& page =
+        declareClass({.name = xmlName + u'2',
+                      .xmlName = xmlName,
+                      .xmlNamespace = freight::sgt(),
+                      .members = {optNil("Itens", items, item), opt("NumeroTotalDeRegistro", xs::Int())}});
     declareElement(xmlName, page);
     return page;
 }
@@ -185,7 +186,7 @@ const SoapType* FreightUnit::declareOnDemand(QStringView name)
         default: held = &typeByXmlName(objeto, namespaceOfSuffix(QLatin1StringView(e.suffix))); break;
         }
         const bool nillable = e.holds == Holds::Array || e.holds == Holds::Page || e.holds == Holds::Contract
-                              || (e.holds == Holds::Builtin && objeto == "string");
+            || (e.holds == Holds::Builtin && objeto == "string");
         const ContractClass& envelope = declareClass(
             {.name = name.toString(),
              .xmlName = xmlName,
@@ -205,10 +206,22 @@ const InterfaceType& FreightUnit::declareService(QString name, QUuid guid, std::
     return declareToolkitService(*this, std::move(name), guid, std::move(operations), freight::sgt());
 }
 
-const ArrayType& FreightUnit::declareArrayOfstring() { return declareArray("ArrayOfstring", ns::arrays(), xs::String()); }
-const ArrayType& FreightUnit::declareArrayOfint() { return declareArray("ArrayOfint", ns::arrays(), xs::Int()); }
-const ArrayType& FreightUnit::declareArrayOfanyType() { return declareArray("ArrayOfanyType", ns::arrays(), xs::AnyType()); }
-const ArrayType& FreightUnit::declareStreamBody() { return declareArray("StreamBody", ns::message(), xs::UnsignedByte()); }
+const ArrayType& FreightUnit::declareArrayOfstring()
+{
+    return declareArray("ArrayOfstring", ns::arrays(), xs::String());
+}
+const ArrayType& FreightUnit::declareArrayOfint()
+{
+    return declareArray("ArrayOfint", ns::arrays(), xs::Int());
+}
+const ArrayType& FreightUnit::declareArrayOfanyType()
+{
+    return declareArray("ArrayOfanyType", ns::arrays(), xs::AnyType());
+}
+const ArrayType& FreightUnit::declareStreamBody()
+{
+    return declareArray("StreamBody", ns::message(), xs::UnsignedByte());
+}
 
 const EnumType& FreightUnit::declareEnumeration(QStringView name)
 {

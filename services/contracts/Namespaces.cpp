@@ -16,9 +16,18 @@ QString objetosDeValor(QStringView rest)
     return dataContract(QString(QStringLiteral("Dominio.ObjetosDeValor.") + rest.toString()));
 }
 
-QString arrays() { return QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays"); }
-QString message() { return QStringLiteral("http://schemas.microsoft.com/Message"); }
-QString toolkitDefault() { return QStringLiteral("http://tempuri.org/"); }
+QString arrays()
+{
+    return QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
+}
+QString message()
+{
+    return QStringLiteral("http://schemas.microsoft.com/Message");
+}
+QString toolkitDefault()
+{
+    return QStringLiteral("http://tempuri.org/");
+}
 
 } // namespace ns
 

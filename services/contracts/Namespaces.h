@@ -12,9 +12,9 @@ namespace ns {
 QString dataContract(QStringView clrNamespace);
 // "Dominio.ObjetosDeValor." followed by `rest`, as a data-contract namespace.
 QString objetosDeValor(QStringView rest);
-QString arrays();          // the platform's serialization arrays (strings, integers, variants)
-QString message();         // the platform's message namespace (raw bodies)
-QString toolkitDefault();  // the toolkit's namespace for a service declared without one
+QString arrays();         // the platform's serialization arrays (strings, integers, variants)
+QString message();        // the platform's message namespace (raw bodies)
+QString toolkitDefault(); // the toolkit's namespace for a service declared without one
 } // namespace ns
 
 // The service namespaces that are settings, read from the environment with these defaults:

@@ -79,19 +79,20 @@ std::vector<OperationMetadata> documentMetadata(ContractUnit& unit, const Interf
             note(QStringLiteral("resultado %1: o namespace de %2 não é conhecido")
                      .arg(m.returnName, op.result ? op.result->name() : QStringLiteral("?")));
         else
-            m.entries.push_back(ParamMetadata{m.returnName, QStringLiteral("[Namespace=\"%1\"]").arg(ns), flags::Nillable});
+            m.entries.push_back(
+                ParamMetadata{m.returnName, QStringLiteral("[Namespace=\"%1\"]").arg(ns), flags::Nillable});
         all.push_back(std::move(m));
     }
     return all;
 }
 
-const InterfaceType& declareToolkitService(ContractUnit& unit, QString name, QUuid guid, std::vector<Operation> operations,
+const InterfaceType& declareToolkitService(ContractUnit& unit, QString name, QUuid guid,
+                                           std::vector<Operation> operations,
                                            const std::optional<QString>& resultNamespace)
 {
     const QString action = ns::toolkitDefault() + name + QStringLiteral("/%operationName%");
-    const InterfaceType& intf = unit.declareInterface(InterfaceSpec{std::move(name), guid, ns::toolkitDefault(),
-                                                                    QStringLiteral("utf-8"), action, true,
-                                                                    std::move(operations)});
+    const InterfaceType& intf = unit.declareInterface(InterfaceSpec{
+        std::move(name), guid, ns::toolkitDefault(), QStringLiteral("utf-8"), action, true, std::move(operations)});
     unit.setMetadata(intf, documentMetadata(unit, intf, resultNamespace));
     return intf;
 }

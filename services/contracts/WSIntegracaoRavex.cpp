@@ -15,14 +15,17 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
     };
     // A type class named after its XML name with a "2", and its element class under the plain name.
     const auto pair = [&](const char* xmlName, std::vector<Member> members) -> const ContractClass& {
-        const ContractClass& typeClass = declareClass(
-            {.name = QString::fromLatin1(xmlName) + u'2', .xmlName = xmlName, .xmlNamespace = ns, .members = std::move(members)});
+        const ContractClass& typeClass = declareClass({.name = QString::fromLatin1(xmlName) + u'2',
+                                                       .xmlName = xmlName,
+                                                       .xmlNamespace = ns,
+                                                       .members = std::move(members)});
         declareElement(xmlName, typeClass);
         return typeClass;
     };
     // A contract of which only some members are known.
     const auto unlisted = [&](const char* name, std::vector<Member> knownMembers = {}) -> const ContractClass& {
-        return declareClass({.name = name, .xmlNamespace = ns, .members = std::move(knownMembers), .membersKnown = false});
+        return declareClass(
+            {.name = name, .xmlNamespace = ns, .members = std::move(knownMembers), .membersKnown = false});
     };
     const auto arrayOf = [&](const ContractClass& item, QString name = {}) -> const ArrayType& {
         const QString xmlName = QStringLiteral("ArrayOf") + item.name();
@@ -39,7 +42,9 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
 
     // The tabular results: an embedded schema, referred to as XML Schema's global element.
     const ContractClass& dataset = contract("ReturnDataset", {member("schema", xs::XmlDocument(), flags::Reference)});
-    const ContractClass& dataset2 = declareClass({.name = "ReturnDataset2", .xmlName = "ReturnDataset", .xmlNamespace = ns,
+    const ContractClass& dataset2 = declareClass({.name = "ReturnDataset2",
+                                                  .xmlName = "ReturnDataset",
+                                                  .xmlNamespace = ns,
                                                   .members = {member("schema", xs::XmlDocument(), flags::Reference)}});
     contract("sgrAdicionarProgramacaoResult",
              {req("ReturnID", integer), opt("ReturnDescription", string), opt("ReturnDataset", dataset)});
@@ -56,17 +61,19 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
          req("dtPrevChegada", dateTime), opt("cdProdutoDestinatario", string), nil("vlProdutoDestinatario", decimal),
          opt("nrControleProgramacao1", string), opt("Observacao", string), opt("flTrocaNota", string)});
     contract("programacao",
-             {opt("nrProgramacao", string), opt("cdProduto", string), nil("vlPeso", decimal), opt("cdTipoCarga", string),
-              opt("nrCGCCPFLocalCarregamento", string), req("dtPrevIniCarreg", dateTime), req("dtPrevFimCarreg", dateTime),
-              req("dtConfirmacao", dateTime), opt("destinatarios", arrayOf(destinatario), "DestinatarioProgramacao")});
+             {opt("nrProgramacao", string), opt("cdProduto", string), nil("vlPeso", decimal),
+              opt("cdTipoCarga", string), opt("nrCGCCPFLocalCarregamento", string), req("dtPrevIniCarreg", dateTime),
+              req("dtPrevFimCarreg", dateTime), req("dtConfirmacao", dateTime),
+              opt("destinatarios", arrayOf(destinatario), "DestinatarioProgramacao")});
 
     contract("Pessoa", {opt("Cargo", string), opt("Celular", string), opt("Codigo", string), opt("Email", string),
                         opt("Fone", string), opt("Nome", string)});
     contract("Produto", {opt("Codigo", string), opt("Descricao", string), nil("Peso", decimal), nil("Cubagem", decimal),
                          nil("Valor", decimal), opt("Unidade", string), req("Status", integer)});
-    contract("Cliente", {req("Latitude", decimal), req("Longitude", decimal), opt("Nome", string), opt("Cidade", string),
-                         opt("Codigo", string), opt("Endereco", string), opt("Email", string), opt("Telefone", string),
-                         opt("Cep", string), opt("Bairro", string)});
+    contract("Cliente",
+             {req("Latitude", decimal), req("Longitude", decimal), opt("Nome", string), opt("Cidade", string),
+              opt("Codigo", string), opt("Endereco", string), opt("Email", string), opt("Telefone", string),
+              opt("Cep", string), opt("Bairro", string)});
     const ContractClass& indicadores = contract(
         "Indicadores", {req("TripId", integer), req("EfetividadeNF", decimal), req("Devolucao", decimal),
                         req("Reentrega", decimal), req("ViagensAprovadasFrio", decimal), req("Homologacao", decimal),
@@ -74,17 +81,19 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
     arrayOf(indicadores);
     const ContractClass& coordenada =
         contract("CoordenadaRoteiro", {req("Latitude", decimal), req("Longitude", decimal), req("Orderm", integer)});
-    contract("RoteiroViagem", {opt("Identificador", string), opt("Placa", string),
-                               opt("Coordenadas", arrayOf(coordenada), "CoordenadaRoteiro"), opt("Observacoes", string)});
+    contract("RoteiroViagem",
+             {opt("Identificador", string), opt("Placa", string),
+              opt("Coordenadas", arrayOf(coordenada), "CoordenadaRoteiro"), opt("Observacoes", string)});
     const ContractClass& notaEntregue = contract(
         "NotaEntregue", {opt("Identificador", string), req("IdViagem", integer), opt("Placa", string),
                          opt("NotaFiscal", string), req("Serie", integer), req("InicioEntrega", dateTime),
                          req("ConclusaoEntrega", dateTime), req("EntregaManual", xs::Boolean()),
                          req("IdOperador", integer), opt("Operador", string)});
-    const ContractClass& itemDevolucao = contract(
-        "ItemDevolucao", {opt("Codigo", string), nil("QtdeDevolvida", decimal), nil("ValorDevolvido", decimal),
-                          nil("PesoBrutoDevolvido", decimal), nil("PesoLiquidoDevolvido", decimal),
-                          nil("CubagemDevolida", decimal), opt("NFDevolucao", string), opt("SerieNFDevolucao", string)});
+    const ContractClass& itemDevolucao =
+        contract("ItemDevolucao",
+                 {opt("Codigo", string), nil("QtdeDevolvida", decimal), nil("ValorDevolvido", decimal),
+                  nil("PesoBrutoDevolvido", decimal), nil("PesoLiquidoDevolvido", decimal),
+                  nil("CubagemDevolida", decimal), opt("NFDevolucao", string), opt("SerieNFDevolucao", string)});
     const ContractClass& retornoDevolucao = contract(
         "RetornoDevolucao",
         {req("TipoRetorno", integer), opt("SenhaControle", string), opt("CodigoMotivo", string), opt("Motivo", string),
@@ -102,7 +111,8 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
     unlisted("Motorista");
     unlisted("Transportadora");
     const ContractClass& itemAnomalia = unlisted("ItemAnomalia");
-    const ContractClass& anomalia = unlisted("Anomalia", {opt("ItensDevolvidos", arrayOf(itemAnomalia), "ItemAnomalia")});
+    const ContractClass& anomalia =
+        unlisted("Anomalia", {opt("ItensDevolvidos", arrayOf(itemAnomalia), "ItemAnomalia")});
 
     // The results of the two kinds of binding: the SOAP binding's carry a "2".
     for (const ContractClass* listed : {&retornoDevolucao, &anomalia, &notaEntregue}) {
@@ -111,33 +121,83 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
     }
 
     const std::vector<Operation> soapOperations = {
-        operation("sgrImportarProgramacao", {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"}, {"programacao", "programacao"}}, "sgrAdicionarProgramacaoResult"),
-        operation("sgrAdicionarProgramacao", {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"}, {"programacao", "programacao"}}, "sgrAdicionarProgramacaoResult"),
-        operation("sgrCancelaProgramacao", {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"}, {"cdProgramacao", "string"}, {"cdMotivoCancelaProg", "string"}, {"dsDetalhamentoCancela", "string"}, {"dsEmail", "string"}}, "sgrCancelaProgramacaoResult2"),
-        operation("sgrEditarProgramacao", {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"}, {"programacao", "programacao"}}, "sgrEditarProgramacaoResult"),
-        operation("sgrRetornaReservasCliente", {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"}, {"dtInicial", "dateTime"}, {"dtFinal", "dateTime"}}, "sgrRetornaReservasClienteResult2"),
+        operation("sgrImportarProgramacao",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"},
+                   {"programacao", "programacao"}},
+                  "sgrAdicionarProgramacaoResult"),
+        operation("sgrAdicionarProgramacao",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"},
+                   {"programacao", "programacao"}},
+                  "sgrAdicionarProgramacaoResult"),
+        operation("sgrCancelaProgramacao",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"},
+                   {"cdProgramacao", "string"}, {"cdMotivoCancelaProg", "string"}, {"dsDetalhamentoCancela", "string"},
+                   {"dsEmail", "string"}},
+                  "sgrCancelaProgramacaoResult2"),
+        operation("sgrEditarProgramacao",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"},
+                   {"programacao", "programacao"}},
+                  "sgrEditarProgramacaoResult"),
+        operation("sgrRetornaReservasCliente",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJUnidade", "string"}, {"IdUnidade", "int"},
+                   {"dtInicial", "dateTime"}, {"dtFinal", "dateTime"}},
+                  "sgrRetornaReservasClienteResult2"),
         operation("Autenticar", {{"Login", "string"}, {"Senha", "string"}}, "Retorno2"),
         operation("ImportarViagem", {{"Login", "string"}, {"Senha", "string"}, {"Viagem", "Viagem"}}, "Retorno2"),
         operation("ImportarVendedor", {{"Login", "string"}, {"Senha", "string"}, {"Vendedor", "Pessoa"}}, "Retorno2"),
         operation("ImportarGerente", {{"Login", "string"}, {"Senha", "string"}, {"Gerente", "Pessoa"}}, "Retorno2"),
-        operation("ImportarSupervisor", {{"Login", "string"}, {"Senha", "string"}, {"Supervisor", "Pessoa"}}, "Retorno2"),
+        operation("ImportarSupervisor",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Supervisor", "Pessoa"}},
+                  "Retorno2"),
         operation("ImportarPromotor", {{"Login", "string"}, {"Senha", "string"}, {"Promotor", "Pessoa"}}, "Retorno2"),
-        operation("ImportarMotorista", {{"Login", "string"}, {"Senha", "string"}, {"Motorista", "Motorista"}}, "Retorno2"),
+        operation("ImportarMotorista",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Motorista", "Motorista"}},
+                  "Retorno2"),
         operation("GravarLog", {{"Login", "string"}, {"Senha", "string"}, {"Texto", "string"}, {"Arquivo", "string"}}),
         operation("ImportarCliente", {{"Login", "string"}, {"Senha", "string"}, {"Cliente", "Cliente"}}, "Retorno2"),
-        operation("ImportarTransportadora", {{"Login", "string"}, {"Senha", "string"}, {"Transportadora", "Transportadora"}}, "Retorno2"),
+        operation("ImportarTransportadora",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Transportadora", "Transportadora"}},
+                  "Retorno2"),
         operation("ImportarProduto", {{"Login", "string"}, {"Senha", "string"}, {"Produto", "Produto"}}, "Retorno2"),
-        operation("RetornarViagemDevolucao", {{"Login", "string"}, {"Senha", "string"}, {"CNPJEmissor", "string"}, {"viagemFechadas", "boolean"}, {"viagensCanceladas", "boolean"}, {"periodoHoras", "int"}}, "ArrayOfRetornoDevolucao2"),
-        operation("CancelarViagem", {{"Login", "string"}, {"Senha", "string"}, {"IdViagem", "int"}, {"Identificador", "string"}, {"Cnpj", "string"}, {"Anomalia", "string"}}, "Retorno2"),
-        operation("ConsultaIndicadores", {{"Login", "string"}, {"Senha", "string"}, {"IdUnidade", "int"}, {"TipoRetorno", "string"}, {"CNPJTransportadora", "string"}, {"InicioPeriodo", "dateTime"}, {"FimPeriodo", "dateTime"}}, "ArrayOfIndicadores"),
-        operation("ImportarRoteiroViagem", {{"Login", "string"}, {"Senha", "string"}, {"Roteiro", "RoteiroViagem"}}, "Retorno2"),
-        operation("RetornarAnomalias", {{"Login", "string"}, {"Senha", "string"}, {"CNPJEmissor", "string"}, {"viagemFechadas", "boolean"}, {"viagensCanceladas", "boolean"}, {"periodoHoras", "int"}}, "ArrayOfAnomalia2"),
-        operation("RetornarNFsEntregues", {{"Login", "string"}, {"Senha", "string"}, {"CNPJEmissor", "string"}, {"viagemFechadas", "boolean"}, {"periodoHoras", "int"}}, "ArrayOfNotaEntregue2"),
-        operation("RetornarStatusVeiculo", {{"Login", "string"}, {"Senha", "string"}, {"Placa", "string"}}, "StatusVeiculo2"),
-        operation("ConsultarPlacaDisponivel", {{"Login", "string"}, {"Senha", "string"}, {"Placa", "string"}}, "StatusVeiculo2"),
-        operation("ImportarViagemFaturada", {{"Login", "string"}, {"Senha", "string"}, {"Viagem", "Viagem"}}, "Retorno2"),
-        operation("ImportarViagemPlanejada", {{"Login", "string"}, {"Senha", "string"}, {"ViagemPlanejada", "ViagemPlanejada"}}, "Retorno2"),
-        operation("CancelarViagemPlanejada", {{"Login", "string"}, {"Senha", "string"}, {"IdViagem", "int"}, {"Identificador", "string"}, {"Anomalia", "string"}}, "Retorno2"),
+        operation("RetornarViagemDevolucao",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJEmissor", "string"}, {"viagemFechadas", "boolean"},
+                   {"viagensCanceladas", "boolean"}, {"periodoHoras", "int"}},
+                  "ArrayOfRetornoDevolucao2"),
+        operation("CancelarViagem",
+                  {{"Login", "string"}, {"Senha", "string"}, {"IdViagem", "int"}, {"Identificador", "string"},
+                   {"Cnpj", "string"}, {"Anomalia", "string"}},
+                  "Retorno2"),
+        operation("ConsultaIndicadores",
+                  {{"Login", "string"}, {"Senha", "string"}, {"IdUnidade", "int"}, {"TipoRetorno", "string"},
+                   {"CNPJTransportadora", "string"}, {"InicioPeriodo", "dateTime"}, {"FimPeriodo", "dateTime"}},
+                  "ArrayOfIndicadores"),
+        operation("ImportarRoteiroViagem",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Roteiro", "RoteiroViagem"}},
+                  "Retorno2"),
+        operation("RetornarAnomalias",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJEmissor", "string"}, {"viagemFechadas", "boolean"},
+                   {"viagensCanceladas", "boolean"}, {"periodoHoras", "int"}},
+                  "ArrayOfAnomalia2"),
+        operation("RetornarNFsEntregues",
+                  {{"Login", "string"}, {"Senha", "string"}, {"CNPJEmissor", "string"}, {"viagemFechadas", "boolean"},
+                   {"periodoHoras", "int"}},
+                  "ArrayOfNotaEntregue2"),
+        operation("RetornarStatusVeiculo",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Placa", "string"}},
+                  "StatusVeiculo2"),
+        operation("ConsultarPlacaDisponivel",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Placa", "string"}},
+                  "StatusVeiculo2"),
+        operation("ImportarViagemFaturada",
+                  {{"Login", "string"}, {"Senha", "string"}, {"Viagem", "Viagem"}},
+                  "Retorno2"),
+        operation("ImportarViagemPlanejada",
+                  {{"Login", "string"}, {"Senha", "string"}, {"ViagemPlanejada", "ViagemPlanejada"}},
+                  "Retorno2"),
+        operation("CancelarViagemPlanejada",
+                  {{"Login", "string"}, {"Senha", "string"}, {"IdViagem", "int"}, {"Identificador", "string"},
+                   {"Anomalia", "string"}},
+                  "Retorno2"),
     };
     // The plain HTTP bindings carry the operations that take no contract, every parameter as
     // text, and answer with the classes without the number.

@@ -11,8 +11,14 @@ class WSIntegracaoRavex final : public ContractUnit {
 public:
     explicit WSIntegracaoRavex(const ServiceNamespaces& namespaces = ServiceNamespaces::fromEnvironment());
     const soap::InterfaceType& SiviraFullWebServiceSoap() const { return interfaceType(u"SiviraFullWebServiceSoap"); }
-    const soap::InterfaceType& SiviraFullWebServiceHttpGet() const { return interfaceType(u"SiviraFullWebServiceHttpGet"); }
-    const soap::InterfaceType& SiviraFullWebServiceHttpPost() const { return interfaceType(u"SiviraFullWebServiceHttpPost"); }
+    const soap::InterfaceType& SiviraFullWebServiceHttpGet() const
+    {
+        return interfaceType(u"SiviraFullWebServiceHttpGet");
+    }
+    const soap::InterfaceType& SiviraFullWebServiceHttpPost() const
+    {
+        return interfaceType(u"SiviraFullWebServiceHttpPost");
+    }
 };
 
 } // namespace kavro::contracts

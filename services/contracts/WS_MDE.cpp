@@ -24,8 +24,12 @@ WS_MDE::WS_MDE() : ContractUnit("WS_MDE")
     // The stored XML comes back as an 8-bit unsigned value, not as a boolean.
     operations.push_back(operation("XmlArmazenado", {{"grupo", "string"}, {"chave", "string"}}, "unsignedByte"));
     operations.push_back(operation("ConsultaNotasDestinadas",
-                                   {{"grupo", "string"}, {"cnpj", "string"}, {"datainicial", "string"},
-                                    {"datafinal", "string"}, {"limit", "int"}, {"customwhere", "string"}},
+                                   {{"grupo", "string"},
+                                    {"cnpj", "string"},
+                                    {"datainicial", "string"},
+                                    {"datafinal", "string"},
+                                    {"limit", "int"},
+                                    {"customwhere", "string"}},
                                    "NFeStructArray"));
     declareInterface({"ISDM", QUuid("{6607CE3B-B9F4-6F4A-23F9-A2B5F01AC181}"), "urn:U_SDM-ISDM", "utf-8",
                       "urn:U_SDM-ISDM#%operationName%", false, std::move(operations)});

@@ -20,8 +20,7 @@ class TrackedContract : public TRemotable {
 public:
     TrackedContract(const ContractClass& c, QString label, DestructionLog& log)
         : TRemotable(c), label_(std::move(label)), log_(log)
-    {
-    }
+    {}
     ~TrackedContract() override { log_.push_back(label_); }
 
 private:
@@ -39,7 +38,10 @@ private:
     DestructionLog& log_;
 };
 
-const contracts::ContractUnit& ravex() { return registered().unit(u"WSIntegracaoRavex"); }
+const contracts::ContractUnit& ravex()
+{
+    return registered().unit(u"WSIntegracaoRavex");
+}
 
 } // namespace
 
@@ -52,14 +54,16 @@ TEST(Contracts, DestroyingAContractFreesItsWholeTreeOnceArraysFirst)
         ObjectArray destinatarios;
         const ContractClass& destinatario = ravex().contractClass(u"DestinatarioProgramacao");
         auto primeiro = std::make_unique<TrackedContract>(destinatario, "destinatario 1", log);
-        primeiro->setDecimal(u"vlProdutoDestinatario", std::make_unique<TrackedDecimal>("valor do destinatario 1", log));
+        primeiro->setDecimal(u"vlProdutoDestinatario",
+                             std::make_unique<TrackedDecimal>("valor do destinatario 1", log));
         destinatarios.push_back(std::move(primeiro));
-        destinatarios.push_back(nullptr);  // an empty slot is skipped
+        destinatarios.push_back(nullptr); // an empty slot is skipped
         destinatarios.push_back(std::make_unique<TrackedContract>(destinatario, "destinatario 3", log));
         programacao->setObjects(u"destinatarios", std::move(destinatarios));
         EXPECT_TRUE(log.empty());
     }
-    EXPECT_EQ(log, (DestructionLog{"programacao", "destinatario 1", "valor do destinatario 1", "destinatario 3", "vlPeso"}));
+    EXPECT_EQ(log,
+              (DestructionLog{"programacao", "destinatario 1", "valor do destinatario 1", "destinatario 3", "vlPeso"}));
 }
 
 TEST(Contracts, ADerivedContractFreesItsOwnChildrenBeforeThoseOfItsBasePart)
@@ -102,7 +106,8 @@ TEST(Contracts, DestructionDropsTheReferenceToAnEmbeddedSchema)
 TEST(Contracts, AFreshContractWritesItsRequiredMembersAndNoOptionalOne)
 {
     const auto& units = registered();
-    SoapOperation autenticar(units.types, units.interfaces, ravex().interfaceType(u"SiviraFullWebServiceSoap"), u"Autenticar");
+    SoapOperation autenticar(units.types, units.interfaces, ravex().interfaceType(u"SiviraFullWebServiceSoap"),
+                             u"Autenticar");
     auto response = autenticar.newResponse();
     response->setObject(u"AutenticarResult", std::make_unique<TRemotable>(ravex().contractClass(u"Retorno2")));
     EXPECT_EQ(test::bodyElements(autenticar.writeResponse(*response)),
@@ -123,7 +128,8 @@ TEST(Contracts, AFreshContractWritesItsRequiredMembersAndNoOptionalOne)
     enderecos.push_back(std::make_unique<TRemotable>(cep.contractClass(u"CepStruct")));
     answer->setObjects(u"return", std::move(enderecos));
     EXPECT_EQ(test::bodyElements(consulta.writeResponse(*answer)),
-              (QStringList{"ConsultaCepResponse", "return", "item", "cod_munic", "cep", "endereco", "uf", "nome_munic", "bairro"}));
+              (QStringList{"ConsultaCepResponse", "return", "item", "cod_munic", "cep", "endereco", "uf", "nome_munic",
+                           "bairro"}));
 }
 
 TEST(Contracts, ARequiredValueWithoutObjectCannotBeWritten)

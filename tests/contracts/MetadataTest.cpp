@@ -29,7 +29,8 @@ std::vector<Entry> entriesOf(const char* unit, const char* intf, const char* ope
 {
     std::vector<Entry> entries;
     const auto& units = registered();
-    for (const ParamEntry& p : units.interfaces.paramInfos(units.intf(QString::fromLatin1(unit), QString::fromLatin1(intf)), operation)) {
+    for (const ParamEntry& p :
+         units.interfaces.paramInfos(units.intf(QString::fromLatin1(unit), QString::fromLatin1(intf)), operation)) {
         EXPECT_TRUE(p.externalName.isEmpty());
         entries.push_back(Entry{p.parameter, p.extraText, p.flags});
     }
@@ -39,12 +40,16 @@ std::vector<Entry> entriesOf(const char* unit, const char* intf, const char* ope
 MethodEntry methodOf(const char* unit, const char* intf, const char* operation)
 {
     const auto& units = registered();
-    const auto method = units.interfaces.methodInfo(units.intf(QString::fromLatin1(unit), QString::fromLatin1(intf)), operation);
+    const auto method =
+        units.interfaces.methodInfo(units.intf(QString::fromLatin1(unit), QString::fromLatin1(intf)), operation);
     EXPECT_TRUE(method) << operation;
     return method.value_or(MethodEntry{});
 }
 
-QString inNamespace(const QString& ns) { return QStringLiteral("[Namespace=\"%1\"]").arg(ns); }
+QString inNamespace(const QString& ns)
+{
+    return QStringLiteral("[Namespace=\"%1\"]").arg(ns);
+}
 
 const QString SgtResult = inNamespace(dataContract("SGT.WebService"));
 constexpr unsigned Nillable = flags::Nillable;
@@ -61,10 +66,9 @@ bool noted(const char* unit, const char* fragment)
 
 TEST(OperationMetadata, ResultElementsOfTheFreightPlatformAndApisulOperations)
 {
-    for (const auto& [unit, intf, op] : {std::tuple{"WSCargas", "ICargas", "AdicionarCarga"},
-                                         std::tuple{"WSCargas", "ICargas", "RecebimentoBooking"},
-                                         std::tuple{"WSNFe", "INFe", "EnviarImagemCanhoto"},
-                                         std::tuple{"ApisulLog", "ISMP", "InserePontoSMP"}}) {
+    for (const auto& [unit, intf, op] :
+         {std::tuple{"WSCargas", "ICargas", "AdicionarCarga"}, std::tuple{"WSCargas", "ICargas", "RecebimentoBooking"},
+          std::tuple{"WSNFe", "INFe", "EnviarImagemCanhoto"}, std::tuple{"ApisulLog", "ISMP", "InserePontoSMP"}}) {
         const MethodEntry method = methodOf(unit, intf, op);
         EXPECT_EQ(method.extraText, QStringLiteral("[ReturnName=\"%1Result\"]").arg(QLatin1StringView(op)));
         EXPECT_EQ(method.flags, flags::Optional | flags::Nillable);
@@ -75,8 +79,9 @@ TEST(OperationMetadata, ResultElementsOfTheFreightPlatformAndApisulOperations)
 TEST(OperationMetadata, AdicionarCargaHasItsContractAndItsResult)
 {
     EXPECT_EQ(entriesOf("WSCargas", "ICargas", "AdicionarCarga"),
-              (std::vector<Entry>{{"cargaIntegracao", inNamespace(dataContract("Dominio.ObjetosDeValor.WebService.Carga")), Nillable},
-                                  {"AdicionarCargaResult", SgtResult, Nillable}}));
+              (std::vector<Entry>{
+                  {"cargaIntegracao", inNamespace(dataContract("Dominio.ObjetosDeValor.WebService.Carga")), Nillable},
+                  {"AdicionarCargaResult", SgtResult, Nillable}}));
 }
 
 TEST(OperationMetadata, OperationsWithoutParametersOrWithPlainValuesHaveOnlyTheirResult)
@@ -119,7 +124,8 @@ TEST(OperationMetadata, InserePontoSMPHasItsArrayButNotTheTokenNorTheId)
                                            .arg(dataContract("ApisulLog.Integracao.Modelo")),
                                        Nillable}}))
             << unit;
-        EXPECT_TRUE(noted(unit, "InserePontoSMP, resultado InserePontoSMPResult")) << "its result model's namespace is unknown";
+        EXPECT_TRUE(noted(unit, "InserePontoSMP, resultado InserePontoSMPResult"))
+            << "its result model's namespace is unknown";
     }
 }
 
@@ -129,7 +135,8 @@ TEST(OperationMetadata, ExecuteOfPamCardFollowsItsOwnRules)
     EXPECT_EQ(method.extraText, "[ReturnName=\"return\"]");
     EXPECT_EQ(method.flags, flags::Optional | flags::Unqualified);
     EXPECT_EQ(entriesOf("WS_PamCard", "WSTransacional", "execute"),
-              (std::vector<Entry>{{"arg0", "", flags::Unqualified}, {"return", "[ArrayItemName=\"fields\"]", flags::Unqualified}}));
+              (std::vector<Entry>{{"arg0", "", flags::Unqualified},
+                                  {"return", "[ArrayItemName=\"fields\"]", flags::Unqualified}}));
 }
 
 TEST(OperationMetadata, NullableValuesHaveEntriesOnlyWhereTheServiceSaysSo)
@@ -137,9 +144,10 @@ TEST(OperationMetadata, NullableValuesHaveEntriesOnlyWhereTheServiceSaysSo)
     EXPECT_EQ(entriesOf("WSCargas", "ICargas", "BuscarCargasPorTransportadorV2").front(),
               (Entry{"naoRetornarCargasComplementares", "", Nillable}));
     const auto atualizar = entriesOf("WSCargas", "ICargas", "AtualizarFaixaTemperatura");
-    EXPECT_EQ(atualizar, (std::vector<Entry>{{"faixaInicial", "", Nillable},
-                                             {"faixaFinal", "", Nillable},
-                                             {"AtualizarFaixaTemperaturaResult", SgtResult, Nillable}}));
+    EXPECT_EQ(atualizar,
+              (std::vector<Entry>{{"faixaInicial", "", Nillable},
+                                  {"faixaFinal", "", Nillable},
+                                  {"AtualizarFaixaTemperaturaResult", SgtResult, Nillable}}));
     EXPECT_EQ(entriesOf("WSCargas", "ICargas", "CriarFaixaTemperatura"),
               (std::vector<Entry>{{"codigoIntegracao", "", Nillable},
                                   {"descricao", "", Nillable},
@@ -169,10 +177,18 @@ TEST(OperationMetadata, RawBodiesAreTheOnlyRegisteredEntriesWithoutFlags)
 TEST(OperationMetadata, ArrayParametersCarryTheirItemNames)
 {
     const std::map<QString, QString> itemNames = {
-        {"postagensCorreios", "PostagemCorreios"}, {"ProtocoloCargas", "int"},      {"protocolos", "Protocolos"},
-        {"TokensXMLNotasFiscais", "TokenNF"},      {"notasFiscais", "NotaFiscal"},  {"listaLacres", "string"},
-        {"listaChaves", "string"},                 {"numerosCarga", "string"},      {"chavesCTe", "string"},
-        {"listaNotasFiscaisChaves", "NotaFiscalChave"}, {"Ctes", "CTe"},            {"TokensXMLCtes", "TokenCte"},
+        {"postagensCorreios", "PostagemCorreios"},
+        {"ProtocoloCargas", "int"},
+        {"protocolos", "Protocolos"},
+        {"TokensXMLNotasFiscais", "TokenNF"},
+        {"notasFiscais", "NotaFiscal"},
+        {"listaLacres", "string"},
+        {"listaChaves", "string"},
+        {"numerosCarga", "string"},
+        {"chavesCTe", "string"},
+        {"listaNotasFiscaisChaves", "NotaFiscalChave"},
+        {"Ctes", "CTe"},
+        {"TokensXMLCtes", "TokenCte"},
         {"listPontoSMP", "SMPPontoModeloIntegracao"},
     };
     std::set<QString> seen;

@@ -10,7 +10,8 @@
 namespace kavro::test {
 
 struct RegisteredUnits {
-    std::vector<std::unique_ptr<contracts::ContractUnit>> units = contracts::makeContractUnits(contracts::ServiceNamespaces{});
+    std::vector<std::unique_ptr<contracts::ContractUnit>> units =
+        contracts::makeContractUnits(contracts::ServiceNamespaces{});
     soap::TypeRegistry types;
     soap::InvokableRegistry interfaces;
 
@@ -23,7 +24,10 @@ struct RegisteredUnits {
                 return *u;
         throw soap::ESOAPError(QStringLiteral("Sem a unidade %1").arg(name.toString()));
     }
-    const soap::InterfaceType& intf(QStringView unitName, QStringView name) const { return unit(unitName).interfaceType(name); }
+    const soap::InterfaceType& intf(QStringView unitName, QStringView name) const
+    {
+        return unit(unitName).interfaceType(name);
+    }
 };
 
 // One shared instance: the units are immutable once registered.

@@ -20,11 +20,15 @@ const contracts::ServiceNamespaces Defaults;
 SoapOperation operationOf(const char* unit, const char* intf, const char* operation)
 {
     const auto& units = registered();
-    return SoapOperation(units.types, units.interfaces, units.intf(QString::fromLatin1(unit), QString::fromLatin1(intf)),
+    return SoapOperation(units.types, units.interfaces,
+                         units.intf(QString::fromLatin1(unit), QString::fromLatin1(intf)),
                          QString::fromLatin1(operation));
 }
 
-const contracts::ContractUnit& unit(const char* name) { return registered().unit(QString::fromLatin1(name)); }
+const contracts::ContractUnit& unit(const char* name)
+{
+    return registered().unit(QString::fromLatin1(name));
+}
 
 std::unique_ptr<TRemotable> make(const char* unitName, const char* className)
 {
@@ -93,7 +97,8 @@ QString ravexSchema()
     </xs:element>
   </xs:sequence></xs:complexType>
 </xs:schema>
-)").arg(Defaults.ravex);
+)")
+        .arg(Defaults.ravex);
 }
 
 } // namespace
@@ -105,7 +110,7 @@ TEST(Serializer, RavexProgrammingWithRequiredDatesAndNillableDecimals)
 
     auto programacao = make("WSIntegracaoRavex", "programacao");
     programacao->setText(u"nrProgramacao", "PRG-0042");
-    programacao->setText(u"cdTipoCarga", "");  // specified, so written although empty
+    programacao->setText(u"cdTipoCarga", ""); // specified, so written although empty
     programacao->setDateTime(u"dtPrevIniCarreg", std::make_unique<TXSDateTime>(u"2024-05-01T08:00:00-03:00"));
     programacao->setDateTime(u"dtPrevFimCarreg", std::make_unique<TXSDateTime>(u"2024-05-01T18:30:00.125-03:00"));
     programacao->setDateTime(u"dtConfirmacao", std::make_unique<TXSDateTime>(u"2024-04-30T12:00:00Z"));
@@ -131,9 +136,10 @@ TEST(Serializer, RavexProgrammingWithRequiredDatesAndNillableDecimals)
     resultado->setInteger(u"ReturnID", -1);
     resultado->setText(u"ReturnDescription", "Programação\r\nrecebida");
     auto dataset = make("WSIntegracaoRavex", "ReturnDataset");
-    dataset->setDocument(u"schema", std::make_shared<const TXMLDocument>(QStringLiteral(
-                                        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" id=\"NewDataSet\">"
-                                        "<xs:element name=\"Table\"/></xs:schema>")));
+    dataset->setDocument(u"schema",
+                         std::make_shared<const TXMLDocument>(QStringLiteral(
+                             "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" id=\"NewDataSet\">"
+                             "<xs:element name=\"Table\"/></xs:schema>")));
     resultado->setObject(u"ReturnDataset", std::move(dataset));
     auto response = op.newResponse();
     response->setObject(u"sgrAdicionarProgramacaoResult", std::move(resultado));
@@ -141,7 +147,8 @@ TEST(Serializer, RavexProgrammingWithRequiredDatesAndNillableDecimals)
     expectRoundTrips(op, *request, *response);
     const QByteArray requestXml = op.writeRequest(*request);
     test::expectValid(requestXml, {{"http://www.ravex.com.br/sivirafull/Service.asmx", ravexSchema()}});
-    test::expectValid(op.writeResponse(*response), {{"http://www.ravex.com.br/sivirafull/Service.asmx", ravexSchema()}});
+    test::expectValid(op.writeResponse(*response),
+                      {{"http://www.ravex.com.br/sivirafull/Service.asmx", ravexSchema()}});
     EXPECT_TRUE(requestXml.contains("<n1:vlPeso xsi:nil=\"true\"/>") || requestXml.contains("vlPeso xsi:nil=\"true\""))
         << "an absent nillable decimal goes as nil";
     EXPECT_TRUE(requestXml.contains(">1234.5<")) << "decimals in their canonical form";
@@ -167,7 +174,8 @@ TEST(Serializer, PamCardPairsGoInlineAndUnqualified)
     };
     auto requestTO = make("WS_PamCard", "requestTO");
     requestTO->setText(u"context", "InsertFreightContract");
-    requestTO->setObjects(u"fields", pairs({{"viagem.numero", "123"}, {"viagem.obs", ""}, {"motorista.nome", "João Conceição"}}));
+    requestTO->setObjects(u"fields",
+                          pairs({{"viagem.numero", "123"}, {"viagem.obs", ""}, {"motorista.nome", "João Conceição"}}));
     auto request = op.newRequest();
     request->setObject(u"arg0", std::move(requestTO));
     auto response = op.newResponse();
@@ -176,13 +184,14 @@ TEST(Serializer, PamCardPairsGoInlineAndUnqualified)
     expectRoundTrips(op, *request, *response);
     const QByteArray requestXml = op.writeRequest(*request);
     EXPECT_EQ(test::bodyElements(requestXml),
-              (QStringList{"execute", "arg0", "context", "fields", "key", "value", "fields", "key", "value", "fields", "key",
-                           "value"}));
+              (QStringList{"execute", "arg0", "context", "fields", "key", "value", "fields", "key", "value", "fields",
+                           "key", "value"}));
     QXmlStreamReader r(requestXml);
     while (!r.atEnd()) {
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() != u"Envelope" && r.name() != u"Body"
             && r.name() != u"execute") {
-            EXPECT_TRUE(r.namespaceUri().isEmpty()) << "no namespace on PamCard's " << r.name().toString().toStdString();
+            EXPECT_TRUE(r.namespaceUri().isEmpty())
+                << "no namespace on PamCard's " << r.name().toString().toStdString();
         }
     }
 
@@ -206,7 +215,8 @@ TEST(Serializer, PamCardPairsGoInlineAndUnqualified)
     <xs:element name="value" type="xs:string" minOccurs="0"/>
   </xs:sequence></xs:complexType>
 </xs:schema>
-)").arg(Defaults.pamCard);
+)")
+                               .arg(Defaults.pamCard);
     test::expectValid(requestXml, {{"http://webservice.pamcard.jee.pamcary.com.br", schema}});
     test::expectValid(op.writeResponse(*response), {{"http://webservice.pamcard.jee.pamcary.com.br", schema}});
 }
@@ -229,7 +239,8 @@ TEST(Serializer, ApisulRequestQualifiedInTheModelsNamespaceUnderTheServiceElemen
     const QByteArray xml = op.writeRequest(*request);
     EXPECT_EQ(test::dump(*op.readRequest(xml)), test::dump(*request));
     EXPECT_EQ(test::bodyElements(xml),
-              (QStringList{"InsereSMP", "token", "smp", "AnoSMP", "CNPJEmbarcador", "DataInicioViagem", "IdRota", "IdSMP", "Status"}));
+              (QStringList{"InsereSMP", "token", "smp", "AnoSMP", "CNPJEmbarcador", "DataInicioViagem", "IdRota",
+                           "IdSMP", "Status"}));
     const QString modelo = test::dataContract("ApisulLog.Integracao.Modelo");
     const QString service = QStringLiteral(R"(<?xml version="1.0"?>
 <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:m="%1" targetNamespace="http://tempuri.org/" elementFormDefault="qualified">
@@ -239,7 +250,8 @@ TEST(Serializer, ApisulRequestQualifiedInTheModelsNamespaceUnderTheServiceElemen
     <xs:element name="smp" type="m:SMPModeloIntegracao" nillable="true"/>
   </xs:sequence></xs:complexType></xs:element>
 </xs:schema>
-)").arg(modelo);
+)")
+                                .arg(modelo);
     const QString models = QStringLiteral(R"(<?xml version="1.0"?>
 <xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="%1" elementFormDefault="qualified">
   <xs:complexType name="SMPModeloIntegracao"><xs:sequence>
@@ -265,8 +277,11 @@ TEST(Serializer, ApisulRequestQualifiedInTheModelsNamespaceUnderTheServiceElemen
     <xs:element name="Veiculos" type="xs:anyType" minOccurs="0" nillable="true"/>
   </xs:sequence></xs:complexType>
 </xs:schema>
-)").arg(modelo);
-    test::expectValid(xml, {{"http://tempuri.org/", service}, {"http://schemas.datacontract.org/2004/07/ApisulLog.Integracao.Modelo", models}});
+)")
+                               .arg(modelo);
+    test::expectValid(xml,
+                      {{"http://tempuri.org/", service},
+                       {"http://schemas.datacontract.org/2004/07/ApisulLog.Integracao.Modelo", models}});
 
     // The answer's model is described but its namespace is not known: it is refused plainly.
     try {
@@ -390,8 +405,11 @@ namespace {
 // A small service of the test's own with a derived contract: base members in the base's
 // namespace first, then those of the derived class in its own.
 struct DerivedService {
-    ContractClass base{"Base", "Teste", nullptr,
-                       {{"Codigo", &xs::Int(), flags::Optional}, {"Mensagem", &xs::String(), flags::Optional | flags::Nillable}}};
+    ContractClass base{
+        "Base",
+        "Teste",
+        nullptr,
+        {{"Codigo", &xs::Int(), flags::Optional}, {"Mensagem", &xs::String(), flags::Optional | flags::Nillable}}};
     ContractClass derived{"Derivada", "Teste", &base, {{"Extra", &xs::String(), flags::Optional}}};
     InterfaceType intf{"IServico", "Teste", QUuid::createUuid(), {Operation{"Enviar", {{"item", &base}}, &base}}};
     TypeRegistry types;

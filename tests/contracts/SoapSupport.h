@@ -129,7 +129,8 @@ inline void expectValid(const QByteArray& envelope, const std::vector<Schema>& s
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     };
-    QString imports = QStringLiteral("<xs:import namespace=\"http://schemas.xmlsoap.org/soap/envelope/\" schemaLocation=\"envelope.xsd\"/>\n");
+    QString imports = QStringLiteral(
+        "<xs:import namespace=\"http://schemas.xmlsoap.org/soap/envelope/\" schemaLocation=\"envelope.xsd\"/>\n");
     write("envelope.xsd", EnvelopeSchema);
     for (size_t i = 0; i < schemas.size(); ++i) {
         const std::string name = "schema" + std::to_string(i) + ".xsd";
@@ -137,13 +138,16 @@ inline void expectValid(const QByteArray& envelope, const std::vector<Schema>& s
         imports += QStringLiteral("<xs:import namespace=\"%1\" schemaLocation=\"%2\"/>\n")
                        .arg(QString::fromUtf8(schemas[i].targetNamespace), QString::fromStdString(name));
     }
-    write("main.xsd", (QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n") + imports
-                       + QStringLiteral("</xs:schema>\n")).toUtf8());
+    write("main.xsd",
+          (QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n") + imports
+           + QStringLiteral("</xs:schema>\n"))
+              .toUtf8());
     write("message.xml", envelope);
 
     QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", "--nonet", "--schema", QString::fromStdString((dir / "main.xsd").string()),
-                              QString::fromStdString((dir / "message.xml").string())});
+    xmllint.start("xmllint",
+                  {"--noout", "--nonet", "--schema", QString::fromStdString((dir / "main.xsd").string()),
+                   QString::fromStdString((dir / "message.xml").string())});
     ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint did not run";
     EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString() << "\n" << envelope.toStdString();
 }

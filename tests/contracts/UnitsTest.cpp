@@ -43,33 +43,35 @@ TEST(ContractUnits, RegisterTheSixteenInterfaces)
     const ExpectedInterface expected[] = {
         {"WS_CEP", "ISDMCep", "{FBC15975-7967-BAC4-3087-4AD43087F34B}", "urn:U_SDM-ISDMCep", "utf-8",
          "urn:U_SDM-ISDMCep#%operationName%", false, 9},
-        {"WSIntegracaoRavex", "SiviraFullWebServiceSoap", "{E24CA0A5-92F0-51BF-1AA6-0E95E3A55D99}", Defaults.ravex, "utf-8",
-         Defaults.ravex + "/%operationName%", true, 27},
+        {"WSIntegracaoRavex", "SiviraFullWebServiceSoap", "{E24CA0A5-92F0-51BF-1AA6-0E95E3A55D99}", Defaults.ravex,
+         "utf-8", Defaults.ravex + "/%operationName%", true, 27},
         {"WSIntegracaoRavex", "SiviraFullWebServiceHttpGet", "{B967EE7D-5068-8102-A688-E873E4CF59D9}", Defaults.ravex,
          "utf-8", "", false, 11},
         {"WSIntegracaoRavex", "SiviraFullWebServiceHttpPost", "{6C49A10C-1583-6431-6EDC-3E776CC236E0}", Defaults.ravex,
          "utf-8", "", false, 11},
-        {"WSIntegracaoSafeTrace", "LeitorCarnesWS", "{A48CE8A4-A109-2C0F-7C19-6F8A7CD753CD}", Defaults.safeTrace, "UTF-8", "",
-         true, 1},
+        {"WSIntegracaoSafeTrace", "LeitorCarnesWS", "{A48CE8A4-A109-2C0F-7C19-6F8A7CD753CD}", Defaults.safeTrace,
+         "UTF-8", "", true, 1},
         {"WSCargas", "ICargas", "{84AE44A1-D31A-3469-0250-07F89224BC94}", Tempuri, "utf-8",
          Tempuri + "ICargas/%operationName%", true, 101},
-        {"WSNFe", "INFe", "{962A44B6-80C1-3A54-84D7-09A893F36BCC}", Tempuri, "utf-8", Tempuri + "INFe/%operationName%", true, 34},
-        {"WSCTe", "ICTe", "{34419398-8DEB-8BCA-3692-08ABF2F5E622}", Tempuri, "utf-8", Tempuri + "ICTe/%operationName%", true, 42},
-        {"WSMDFe", "IMDFe", "{5C66A51F-2581-396D-29FE-2EF0CA825275}", Tempuri, "utf-8", Tempuri + "IMDFe/%operationName%",
-         true, 11},
+        {"WSNFe", "INFe", "{962A44B6-80C1-3A54-84D7-09A893F36BCC}", Tempuri, "utf-8", Tempuri + "INFe/%operationName%",
+         true, 34},
+        {"WSCTe", "ICTe", "{34419398-8DEB-8BCA-3692-08ABF2F5E622}", Tempuri, "utf-8", Tempuri + "ICTe/%operationName%",
+         true, 42},
+        {"WSMDFe", "IMDFe", "{5C66A51F-2581-396D-29FE-2EF0CA825275}", Tempuri, "utf-8",
+         Tempuri + "IMDFe/%operationName%", true, 11},
         {"InvoiceCareServices1", "InvoiceCareServicesSoap", "{FD8528D2-28B5-6B58-DB7B-2B480F856475}", Tempuri, "utf-8",
          Tempuri + "%operationName%", true, 2},
-        {"WS_MDE", "ISDM", "{6607CE3B-B9F4-6F4A-23F9-A2B5F01AC181}", "urn:U_SDM-ISDM", "utf-8", "urn:U_SDM-ISDM#%operationName%",
-         false, 9},
-        {"U_RoterizacaoVisilogWS", "VisiLog_Rotas_PRO_WSSoap", "{9077118E-58D1-808B-0617-66BCB229FBDB}", Tempuri, "utf-8",
-         Tempuri + "%operationName%", true, 3},
-        {"ApisulLogProd", "ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}", Tempuri, "utf-8", Tempuri + "ISMP/%operationName%",
-         true, 12},
+        {"WS_MDE", "ISDM", "{6607CE3B-B9F4-6F4A-23F9-A2B5F01AC181}", "urn:U_SDM-ISDM", "utf-8",
+         "urn:U_SDM-ISDM#%operationName%", false, 9},
+        {"U_RoterizacaoVisilogWS", "VisiLog_Rotas_PRO_WSSoap", "{9077118E-58D1-808B-0617-66BCB229FBDB}", Tempuri,
+         "utf-8", Tempuri + "%operationName%", true, 3},
+        {"ApisulLogProd", "ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}", Tempuri, "utf-8",
+         Tempuri + "ISMP/%operationName%", true, 12},
         {"WS_PamCard", "WSTransacional", "{A6A849BF-5D18-B19D-674A-39B261FB9539}", Defaults.pamCard, "", "", true, 1},
         {"U_AverbacaoSeguroATM", "ATMWebSvrPortType", "{7B838219-78E4-EEC2-9CDB-E58C0CBE8435}", "urn:ATMWebSvr",
          "ISO-8859-1", "urn:ATMWebSvr#%operationName%", false, 7},
-        {"ApisulLog", "ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}", Tempuri, "utf-8", Tempuri + "ISMP/%operationName%",
-         true, 12},
+        {"ApisulLog", "ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}", Tempuri, "utf-8",
+         Tempuri + "ISMP/%operationName%", true, 12},
     };
     const auto entries = registered().interfaces.interfaces();
     ASSERT_EQ(entries.size(), std::size(expected));
@@ -161,7 +163,8 @@ TEST(ContractUnits, GiveEachFreightUnitItsOwnClassOfASharedType)
             EXPECT_EQ(envelope->member(i).type, first.member(i).type) << "built-in member types are the runtime's own";
         }
     }
-    EXPECT_EQ(units.types.find("http://schemas.microsoft.com/2003/10/Serialization/Arrays", "ArrayOfstring").size(), 4u);
+    EXPECT_EQ(units.types.find("http://schemas.microsoft.com/2003/10/Serialization/Arrays", "ArrayOfstring").size(),
+              4u);
 }
 
 TEST(ContractUnits, RegisterEveryClassAfterTheClassItDerivesFrom)
@@ -205,27 +208,35 @@ struct ServiceCounts {
 };
 
 constexpr ServiceCounts Services[] = {
-    {"WSCargas", 468, 89, 91, 0, 101 + 187},     {"WSNFe", 174, 30, 50, 0, 34 + 82},
-    {"WSCTe", 238, 49, 62, 0, 42 + 110},         {"WSMDFe", 94, 17, 32, 0, 11 + 28},
-    {"ApisulLogProd", 88, 19, 0, 0, 12 + 23},    {"ApisulLog", 88, 19, 0, 0, 12 + 23},
-    {"WSIntegracaoRavex", 35, 16, 0, 0, 0},      {"WS_PamCard", 2, 1, 0, 0, 1 + 2},
-    {"WS_CEP", 1, 1, 0, 0, 0},                   {"WS_MDE", 1, 1, 0, 0, 0},
-    {"InvoiceCareServices1", 0, 0, 0, 2, 0},     {"WSIntegracaoSafeTrace", 0, 0, 0, 0, 0},
-    {"U_RoterizacaoVisilogWS", 0, 0, 0, 0, 0},   {"U_AverbacaoSeguroATM", 0, 0, 0, 0, 0},
+    {"WSCargas", 468, 89, 91, 0, 101 + 187},
+    {"WSNFe", 174, 30, 50, 0, 34 + 82},
+    {"WSCTe", 238, 49, 62, 0, 42 + 110},
+    {"WSMDFe", 94, 17, 32, 0, 11 + 28},
+    {"ApisulLogProd", 88, 19, 0, 0, 12 + 23},
+    {"ApisulLog", 88, 19, 0, 0, 12 + 23},
+    {"WSIntegracaoRavex", 35, 16, 0, 0, 0},
+    {"WS_PamCard", 2, 1, 0, 0, 1 + 2},
+    {"WS_CEP", 1, 1, 0, 0, 0},
+    {"WS_MDE", 1, 1, 0, 0, 0},
+    {"InvoiceCareServices1", 0, 0, 0, 2, 0},
+    {"WSIntegracaoSafeTrace", 0, 0, 0, 0, 0},
+    {"U_RoterizacaoVisilogWS", 0, 0, 0, 0, 0},
+    {"U_AverbacaoSeguroATM", 0, 0, 0, 0, 0},
 };
 
 // The units the services' description gives in full: every count is reached.
 bool describedInFull(QStringView unit)
 {
     return unit != u"WSCargas" && unit != u"WSNFe" && unit != u"WSCTe" && unit != u"WSMDFe" && unit != u"ApisulLogProd"
-           && unit != u"ApisulLog";
+        && unit != u"ApisulLog";
 }
 
 } // namespace
 
 TEST(ContractUnits, PrintTheCountsEachUnitReachesBesideTheServices)
 {
-    std::cout << "\n  unit                    classes    arrays     enums    texts  item names  metadata (+ known missing)\n";
+    std::cout
+        << "\n  unit                    classes    arrays     enums    texts  item names  metadata (+ known missing)\n";
     int totalClasses = 0;
     int totalArrays = 0;
     int totalItemNames = 0;
@@ -245,14 +256,17 @@ TEST(ContractUnits, PrintTheCountsEachUnitReachesBesideTheServices)
         EXPECT_EQ(static_cast<size_t>(classes + arrays + enumerations + texts) + builtIn, types.size());
         int metadata = 0;
         for (const InterfaceEntry& e : interfaces.interfaces())
-            metadata += static_cast<int>(interfaces.methodInfos(*e.intf).size() + interfaces.paramInfos(*e.intf).size());
+            metadata +=
+                static_cast<int>(interfaces.methodInfos(*e.intf).size() + interfaces.paramInfos(*e.intf).size());
         const int itemNames = static_cast<int>(types.memberEntries().size());
         const int missing = static_cast<int>(unit.unknownMetadata().size());
         totalClasses += classes;
         totalArrays += arrays;
         totalItemNames += itemNames;
 
-        const auto cell = [](int reached, int of) { return QStringLiteral("%1/%2").arg(reached).arg(of).toStdString(); };
+        const auto cell = [](int reached, int of) {
+            return QStringLiteral("%1/%2").arg(reached).arg(of).toStdString();
+        };
         std::cout << "  " << std::left << std::setw(22) << service.unit << std::right << std::setw(10)
                   << cell(classes, service.classes) << std::setw(10) << cell(arrays, service.arrays) << std::setw(10)
                   << cell(enumerations, service.enumerations) << std::setw(9) << cell(texts, service.texts)
@@ -281,26 +295,28 @@ TEST(ContractUnits, PrintTheCountsEachUnitReachesBesideTheServices)
 
 TEST(ContractUnits, NameEveryEnvelopeOfTheFreightPlatform)
 {
-    const QStringList expected = QStringLiteral(
-        "RetornoOfAgrupamentoCargaYCIsJlsP RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl "
-        "RetornoOfArrayOfCargaCancelamentog6I2ue_Sm RetornoOfArrayOfCargaIntegracaoVQbIXuKl RetornoOfArrayOfCargaSituacaoVQbIXuKl "
-        "RetornoOfArrayOfCargaVQbIXuKl RetornoOfArrayOfDadosAverbacao_S2VakUsz RetornoOfArrayOfDocumentacaooGuvdyq5 "
-        "RetornoOfArrayOfEDINotfisYCIsJlsP RetornoOfArrayOfProtocolosVQbIXuKl RetornoOfArrayOfRateioFreteProdutoknUzgH84 "
-        "RetornoOfArrayOfSituacaoCTepIzbOyUQ RetornoOfArrayOfstringuHEDJ7Dj RetornoOfCTe_S2VakUsz RetornoOfCTepIzbOyUQ "
-        "RetornoOfCanhotoNotaFiscal6G1AQy_Sx RetornoOfCargaCancelamentoVQbIXuKl RetornoOfCargaVQbIXuKl RetornoOfCargapqvO6z3K "
-        "RetornoOfCarregamentoPreCargaYCIsJlsP RetornoOfDocumentosCTepIzbOyUQ RetornoOfFaturasCTepIzbOyUQ RetornoOfMDFeUBGeyIFJ "
-        "RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU "
-        "RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU "
-        "RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU "
-        "RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU "
-        "RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU "
-        "RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU "
-        "RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU "
-        "RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU "
-        "RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU "
-        "RetornoOfPaginacaoOfint51p1vPsU RetornoOfProtocoloMDFeManualUBGeyIFJ RetornoOfProtocolosVQbIXuKl "
-        "RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX RetornoOfStatusMDFeCgwIm_SdB RetornoOfboolean RetornoOfint "
-        "RetornoOfstring").split(u' ');
+    const QStringList expected =
+        QStringLiteral(
+            "RetornoOfAgrupamentoCargaYCIsJlsP RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl "
+            "RetornoOfArrayOfCargaCancelamentog6I2ue_Sm RetornoOfArrayOfCargaIntegracaoVQbIXuKl RetornoOfArrayOfCargaSituacaoVQbIXuKl "
+            "RetornoOfArrayOfCargaVQbIXuKl RetornoOfArrayOfDadosAverbacao_S2VakUsz RetornoOfArrayOfDocumentacaooGuvdyq5 "
+            "RetornoOfArrayOfEDINotfisYCIsJlsP RetornoOfArrayOfProtocolosVQbIXuKl RetornoOfArrayOfRateioFreteProdutoknUzgH84 "
+            "RetornoOfArrayOfSituacaoCTepIzbOyUQ RetornoOfArrayOfstringuHEDJ7Dj RetornoOfCTe_S2VakUsz RetornoOfCTepIzbOyUQ "
+            "RetornoOfCanhotoNotaFiscal6G1AQy_Sx RetornoOfCargaCancelamentoVQbIXuKl RetornoOfCargaVQbIXuKl RetornoOfCargapqvO6z3K "
+            "RetornoOfCarregamentoPreCargaYCIsJlsP RetornoOfDocumentosCTepIzbOyUQ RetornoOfFaturasCTepIzbOyUQ RetornoOfMDFeUBGeyIFJ "
+            "RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU "
+            "RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU "
+            "RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU "
+            "RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU "
+            "RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU "
+            "RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU "
+            "RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU "
+            "RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU "
+            "RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU "
+            "RetornoOfPaginacaoOfint51p1vPsU RetornoOfProtocoloMDFeManualUBGeyIFJ RetornoOfProtocolosVQbIXuKl "
+            "RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX RetornoOfStatusMDFeCgwIm_SdB RetornoOfboolean RetornoOfint "
+            "RetornoOfstring")
+            .split(u' ');
     EXPECT_EQ(contracts::freight::envelopeNames(), expected);
 
     // Across the four units every one of them is registered, each as a type class and an
@@ -334,7 +350,7 @@ TEST(ContractUnits, RegisterWithTheProcessRegistriesOncePerLoad)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->xmlNamespace, "urn:ActionWebService");
 
-    contracts::initializeContractUnits();  // the next load in the same process
+    contracts::initializeContractUnits(); // the next load in the same process
     EXPECT_EQ(RemClassRegistry().size(), types);
     contracts::finalizeContractUnits();
 }
