@@ -1,9 +1,21 @@
 #include "InvokableRegistry.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
 namespace kavro::soap {
+
+namespace {
+
+// Adds `entry` unless an entry for the same thing is there already: the first one stays.
+template <class Entry, class Same> void addFirst(std::vector<Entry>& entries, Entry entry, Same same)
+{
+    if (std::none_of(entries.begin(), entries.end(), same))
+        entries.push_back(std::move(entry));
+}
+
+} // namespace
 
 InvokableRegistry::Record* InvokableRegistry::recordOf(const InterfaceType& intf)
 {
@@ -52,26 +64,18 @@ void InvokableRegistry::RegisterMethodInfo(const InterfaceType& intf, const QStr
                                            const QString& externalName, const QString& extraText, unsigned flags)
 {
     std::unique_lock guard(lock_);
-    Record* record = recordOf(intf);
-    if (!record)
-        return;
-    for (const MethodEntry& m : record->methods)
-        if (m.operation == operation)
-            return;
-    record->methods.push_back(MethodEntry{operation, externalName, extraText, flags});
+    if (Record* record = recordOf(intf))
+        addFirst(record->methods, MethodEntry{operation, externalName, extraText, flags},
+                 [&](const MethodEntry& m) { return m.operation == operation; });
 }
 
 void InvokableRegistry::RegisterParamInfo(const InterfaceType& intf, const QString& operation, const QString& parameter,
                                           const QString& externalName, const QString& extraText, unsigned flags)
 {
     std::unique_lock guard(lock_);
-    Record* record = recordOf(intf);
-    if (!record)
-        return;
-    for (const ParamEntry& p : record->params)
-        if (p.operation == operation && p.parameter == parameter)
-            return;
-    record->params.push_back(ParamEntry{operation, parameter, externalName, extraText, flags});
+    if (Record* record = recordOf(intf))
+        addFirst(record->params, ParamEntry{operation, parameter, externalName, extraText, flags},
+                 [&](const ParamEntry& p) { return p.operation == operation && p.parameter == parameter; });
 }
 
 std::optional<InterfaceEntry> InvokableRegistry::entryOf(const InterfaceType& intf) const

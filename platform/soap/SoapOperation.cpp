@@ -103,11 +103,17 @@ std::unique_ptr<TRemotable> SoapOperation::newRequest() const
     return std::make_unique<TRemotable>(request_);
 }
 
+QByteArray SoapOperation::write(const TRemotable& message, const ContractClass& messageClass) const
+{
+    if (&message.classType() != &messageClass)
+        throw ESOAPError(QStringLiteral("A mensagem dada (%1) não é da operação %2.%3.")
+                             .arg(message.classType().name(), intf_.name(), operation_));
+    return writeEnvelope(*this, message, encoding_);
+}
+
 QByteArray SoapOperation::writeRequest(const TRemotable& request) const
 {
-    if (&request.classType() != request_.get())
-        throw ESOAPError(QStringLiteral("A requisição dada não é da operação %1.%2.").arg(intf_.name(), operation_));
-    return writeEnvelope(*this, request, encoding_);
+    return write(request, *request_);
 }
 
 std::unique_ptr<TRemotable> SoapOperation::readResponse(QByteArrayView envelope) const
@@ -122,9 +128,7 @@ std::unique_ptr<TRemotable> SoapOperation::newResponse() const
 
 QByteArray SoapOperation::writeResponse(const TRemotable& response) const
 {
-    if (&response.classType() != response_.get())
-        throw ESOAPError(QStringLiteral("A resposta dada não é da operação %1.%2.").arg(intf_.name(), operation_));
-    return writeEnvelope(*this, response, encoding_);
+    return write(response, *response_);
 }
 
 std::unique_ptr<TRemotable> SoapOperation::readRequest(QByteArrayView envelope) const

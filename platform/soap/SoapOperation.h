@@ -74,6 +74,8 @@ public:
     const QString& operationName() const { return operation_; }
 
 private:
+    QByteArray write(const TRemotable& message, const ContractClass& messageClass) const;
+
     const TypeRegistry& types_;
     const InterfaceType& intf_;
     QString operation_;

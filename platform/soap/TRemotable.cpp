@@ -231,6 +231,11 @@ void TRemotable::check(int index, const Value& value) const
 void TRemotable::assign(int index, Value&& value)
 {
     check(index, value);
+    store(index, std::move(value));
+}
+
+void TRemotable::store(int index, Value&& value)
+{
     Slot& slot = slots_.at(static_cast<size_t>(index));
     slot.value = std::move(value);
     slot.specified = true;
@@ -342,10 +347,7 @@ const TXSDecimal* TRemotable::decimal(QStringView member) const
 
 void TRemotable::setDecimal(QStringView member, std::unique_ptr<TXSDecimal>&& value)
 {
-    const int index = indexOf(member, Holding::Decimal);
-    Slot& slot = slots_[static_cast<size_t>(index)];
-    slot.value = std::move(value);
-    slot.specified = true;
+    store(indexOf(member, Holding::Decimal), std::move(value));
 }
 
 const TXSDateTime* TRemotable::dateTime(QStringView member) const
@@ -355,10 +357,7 @@ const TXSDateTime* TRemotable::dateTime(QStringView member) const
 
 void TRemotable::setDateTime(QStringView member, std::unique_ptr<TXSDateTime>&& value)
 {
-    const int index = indexOf(member, Holding::DateTime);
-    Slot& slot = slots_[static_cast<size_t>(index)];
-    slot.value = std::move(value);
-    slot.specified = true;
+    store(indexOf(member, Holding::DateTime), std::move(value));
 }
 
 TRemotable* TRemotable::object(QStringView member) const
@@ -370,9 +369,7 @@ void TRemotable::setObject(QStringView member, std::unique_ptr<TRemotable>&& val
 {
     const int index = indexOf(member, Holding::Object);
     checkObject(class_.member(index), *class_.member(index).type, value.get());
-    Slot& slot = slots_[static_cast<size_t>(index)];
-    slot.value = std::move(value);
-    slot.specified = true;
+    store(index, std::move(value));
 }
 
 std::unique_ptr<TRemotable> TRemotable::takeObject(QStringView member)
@@ -392,9 +389,7 @@ void TRemotable::setObjects(QStringView member, ObjectArray&& value)
     const Member& m = class_.member(index);
     for (const auto& item : value)
         checkObject(m, static_cast<const ArrayType&>(*m.type).item(), item.get());
-    Slot& slot = slots_[static_cast<size_t>(index)];
-    slot.value = std::move(value);
-    slot.specified = true;
+    store(index, std::move(value));
 }
 
 } // namespace kavro::soap

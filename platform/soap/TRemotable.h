@@ -120,6 +120,8 @@ private:
     int indexOf(QStringView member) const;
     int indexOf(QStringView member, Holding expected) const;
     template <class T> const T& get(QStringView member, Holding expected) const;
+    // Writes a value already checked.
+    void store(int index, Value&& value);
     void check(int index, const Value& value) const;
     void checkObject(const Member& member, const SoapType& declared, const TRemotable* object) const;
     bool owns(const TRemotable* candidate) const;

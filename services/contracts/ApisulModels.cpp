@@ -51,18 +51,21 @@ ApisulUnit::ApisulUnit(QString name) : ContractUnit(std::move(name))
                               optNil("Status", xs::String()),
                               optNil("Veiculos", veiculos, "VeiculoModeloIntegracao")}});
 
-    // The other models the operations take. Their members are not listed here.
-    declareUnlisted("PreSMPCarregamentoModeloIntegracao2", modelo, "PreSMPCarregamentoModeloIntegracao");
-    declareUnlisted("ReprogramaSMPModeloIntegracao2", modelo, "ReprogramaSMPModeloIntegracao");
+    // The other request models the operations take. Their members are not listed here.
+    const auto request = [&](const char* model, const QString& xmlNamespace) {
+        declareClass({.name = QString::fromLatin1(model) + u'2',
+                      .xmlName = model,
+                      .xmlNamespace = xmlNamespace,
+                      .base = &baseModelo,
+                      .membersKnown = false});
+    };
+    request("PreSMPCarregamentoModeloIntegracao", modelo);
+    request("ReprogramaSMPModeloIntegracao", modelo);
     for (const char* model : {"BuscaSMPModeloIntegracao", "CancelaSMPModeloIntegracao", "FinalizaSMPModeloIntegracao",
                               "BuscaTiposCargaModeloIntegracao", "BuscaTipoCargaModeloIntegracao",
                               "BuscaSMPPlanoViagemModeloIntegracao"})
-        declareUnlisted(QString::fromLatin1(model) + u'2', chamada, QString::fromLatin1(model));
-    declareClass({.name = "PreSMPModeloIntegracao2",
-                  .xmlName = "PreSMPModeloIntegracao",
-                  .xmlNamespace = preSMP,
-                  .base = &baseModelo,
-                  .membersKnown = false});
+        request(model, chamada);
+    request("PreSMPModeloIntegracao", preSMP);
 
     // The result models. Their namespaces are not known, so they are described, not registered.
     const ContractClass& mensagem = declareClass(

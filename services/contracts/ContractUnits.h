@@ -7,11 +7,6 @@
 #include <memory>
 #include <vector>
 
-namespace kavro::soap {
-class TypeRegistry;
-class InvokableRegistry;
-} // namespace kavro::soap
-
 namespace kavro::contracts {
 
 // Every unit, in the order the library initialises them.
