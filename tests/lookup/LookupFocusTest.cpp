@@ -16,71 +16,92 @@ namespace kavro::test {
 namespace {
 
 using lookup::pgSingle;
+using lookup::pgStyle;
 using lookup::pgWordSearch;
 
 const QString kCustomers = QStringLiteral("select codigo_cliente, razao_social from kavro_fin.cliente");
 
-class LookupFocusTest : public LookupFixture {
-protected:
-    lookup::TF_PesquisaGlobal5 global5;
-    lookup::TF_PesquisaGlobal2 global2;
-    lookup::TF_PesquisaGlobal global;
-    lookup::TF_PesquisaGlobal5Report report;
-};
+class LookupFocusTest : public LookupFixture {};
+
+// Shift+Tab from `from` through the controls before it, up to the list (where Shift+Tab moves
+// between cells): the names of the controls it reaches.
+QStringList backwardsFrom(QDialog& dialog, QWidget* from)
+{
+    QStringList reached;
+    QWidget* focused = from;
+    for (int step = 0; step < 6 && focused && !qobject_cast<QAbstractItemView*>(focused); ++step) {
+        QTest::keyClick(focused, Qt::Key_Backtab);
+        focused = dialog.focusWidget();
+        reached << (qobject_cast<QToolButton*>(focused) ? QStringLiteral("tool button ") : QString())
+                       + (focused ? focused->objectName() : QStringLiteral("nothing"));
+    }
+    return reached;
+}
 
 TEST_F(LookupFocusTest, EachDialogOpensWhereItsUserWorksAndEnterInTheListConfirms)
 {
+    // Each case on a dialog just created, as the module's are when it loads.
     struct Case {
         const char* what;
-        std::function<QVariant()> open;
-        QAbstractItemView* list;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::function<QVariant(QDialog&)> open;
+        const char* list;
         const char* opening; // the focused control when the dialog opens
     };
-    const auto reportOpen = [this] {
-        report.parametrosPesquisa.Sql = kCustomers;
-        const auto values = report.Open();
-        return values ? QVariant(values->value(0)) : QVariant();
+    const auto global5 = [](pgStyle style) {
+        return Case{style == pgWordSearch ? "TF_PesquisaGlobal5 with word search" : "TF_PesquisaGlobal5 list only",
+                    [] { return std::make_unique<lookup::TF_PesquisaGlobal5>(); },
+                    [style](QDialog& d) { return static_cast<lookup::TF_PesquisaGlobal5&>(d).Open(kCustomers, 1, 2, 1, style); },
+                    "DBGrid1", style == pgWordSearch ? "Word_Search" : "DBGrid1"};
     };
-    const auto globalOpen = [this](bool wordSearch) {
-        global.Query->setSql({kCustomers + QStringLiteral(" where upper(razao_social) like :WordSearch")});
-        global.ResultField = 1;
-        global.WordSearch = wordSearch;
-        return global.Open();
+    const auto global2 = [](pgStyle style) {
+        return Case{style == pgWordSearch ? "TF_PesquisaGlobal2 with word search" : "TF_PesquisaGlobal2 list only",
+                    [] { return std::make_unique<lookup::TF_PesquisaGlobal2>(); },
+                    [style](QDialog& d) { return static_cast<lookup::TF_PesquisaGlobal2&>(d).Open(kCustomers, 1, 2, 1, style); },
+                    "DBGrid1", style == pgWordSearch ? "Word_Search" : "DBGrid1"};
     };
-    const std::vector<Case> cases = {
-        {"TF_PesquisaGlobal5 with word search", [&] { return global5.Open(kCustomers, 1, 2, 1, pgWordSearch); },
-         global5.DBGrid1, "Word_Search"},
-        {"TF_PesquisaGlobal5 list only", [&] { return global5.Open(kCustomers, 1, 2, 1, pgSingle); }, global5.DBGrid1,
-         "DBGrid1"},
-        {"TF_PesquisaGlobal2 with word search", [&] { return global2.Open(kCustomers, 1, 2, 1, pgWordSearch); },
-         global2.DBGrid1, "Word_Search"},
-        {"TF_PesquisaGlobal2 list only", [&] { return global2.Open(kCustomers, 1, 2, 1, pgSingle); }, global2.DBGrid1,
-         "DBGrid1"},
-        {"TF_PesquisaGlobal with word search", [&] { return globalOpen(true); }, global.DBGrid1, "Word_Search"},
-        {"TF_PesquisaGlobal without word search", [&] { return globalOpen(false); }, global.DBGrid1, "DBGrid1"},
-        {"TF_PesquisaGlobal5Report", reportOpen, report.cxGrid1DBTableView1, "Word_Search"},
+    const auto global = [](bool wordSearch) {
+        return Case{wordSearch ? "TF_PesquisaGlobal with word search" : "TF_PesquisaGlobal without word search",
+                    [] { return std::make_unique<lookup::TF_PesquisaGlobal>(); },
+                    [wordSearch](QDialog& d) {
+                        auto& dialog = static_cast<lookup::TF_PesquisaGlobal&>(d);
+                        const QString search = QStringLiteral(" where upper(razao_social) like :WordSearch");
+                        dialog.Query->setSql({wordSearch ? kCustomers + search : kCustomers});
+                        dialog.ResultField = 1;
+                        dialog.WordSearch = wordSearch;
+                        return dialog.Open();
+                    },
+                    "DBGrid1", wordSearch ? "Word_Search" : "DBGrid1"};
     };
+    const Case report{"TF_PesquisaGlobal5Report", [] { return std::make_unique<lookup::TF_PesquisaGlobal5Report>(); },
+                      [](QDialog& d) {
+                          auto& dialog = static_cast<lookup::TF_PesquisaGlobal5Report&>(d);
+                          dialog.parametrosPesquisa.Sql = kCustomers;
+                          const auto values = dialog.Open();
+                          return values ? QVariant(values->value(0)) : QVariant();
+                      },
+                      "cxGrid1DBTableView1", "Word_Search"};
+    const std::vector<Case> cases = {global5(pgWordSearch), global5(pgSingle), global2(pgWordSearch), global2(pgSingle),
+                                     global(true),          global(false),    report};
     for (const Case& c : cases) {
+        const std::unique_ptr<QDialog> dialog = c.make();
         QString opening;
-        QString backwards;
-        bool backwardsOnToolButton = false;
-        answer([&](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            QWidget* focused = dialog.focusWidget();
+        QStringList backwards;
+        answer([&](QDialog& shown) {
+            QApplication::setActiveWindow(&shown);
+            QWidget* focused = shown.focusWidget();
             opening = focused ? focused->objectName() : QString();
-            // Shift+Tab from the search box (in a list it moves between cells)
-            if (focused && !qobject_cast<QAbstractItemView*>(focused)) {
-                QTest::keyClick(focused, Qt::Key_Backtab);
-                backwards = dialog.focusWidget()->objectName();
-                backwardsOnToolButton = qobject_cast<QToolButton*>(dialog.focusWidget()) != nullptr;
-            }
+            if (focused && !qobject_cast<QAbstractItemView*>(focused))
+                backwards = backwardsFrom(shown, focused);
             // from the list, Enter confirms the row the list opened on
-            c.list->setFocus();
-            QTest::keyClick(c.list, Qt::Key_Return);
+            auto* list = shown.findChild<QAbstractItemView*>(QLatin1StringView(c.list));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
         });
-        const QVariant confirmed = c.open();
-        EXPECT_EQ(opening, QLatin1StringView(c.opening)) << c.what;
-        EXPECT_FALSE(backwardsOnToolButton) << c.what << ": Shift+Tab reached " << backwards.toStdString();
+        const QVariant confirmed = c.open(*dialog);
+        EXPECT_EQ(opening.toStdString(), c.opening) << c.what;
+        EXPECT_TRUE(backwards.filter(QStringLiteral("tool button")).isEmpty())
+            << c.what << ": Shift+Tab reached " << backwards.join(", ").toStdString();
         EXPECT_EQ(confirmed.toInt(), 101) << c.what;
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -89,8 +110,10 @@ TEST_F(LookupFocusTest, EachDialogOpensWhereItsUserWorksAndEnterInTheListConfirm
 TEST_F(LookupFocusTest, EnterOnTheOpeningFocusOfAListOnlyDialogConfirms)
 {
     // nothing clicked first: the list has the focus as the dialog opens
+    lookup::TF_PesquisaGlobal2 global2;
     answer([](QDialog& dialog) { QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); });
     EXPECT_EQ(global2.Open(kCustomers, 1, 2, 1, pgSingle).toInt(), 101);
+    lookup::TF_PesquisaGlobal global;
     answer([](QDialog& dialog) { QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); });
     global.Query->setSql({kCustomers});
     global.WordSearch = false;
