@@ -21,6 +21,20 @@ TPixDadosBRCode Dados()
 
 const QString kLocation77 = QStringLiteral("pix.psp.test/qr/v2/") + QString(58, u'a');
 
+// A case of the tables below: what changes in the data, and the payload or error expected.
+struct Caso {
+    const char* nome;
+    void (*ajuste)(TPixDadosBRCode&);
+    QString esperado;
+
+    TPixDadosBRCode DadosDoCaso() const
+    {
+        TPixDadosBRCode d = Dados();
+        ajuste(d);
+        return d;
+    }
+};
+
 QString Decomposto(const QString& s) { return s.normalized(QString::NormalizationForm_D); }
 
 } // namespace
@@ -39,11 +53,6 @@ TEST(PixBRCode, CrcMatchesPublishedVectors)
 // out apart from this code base.
 TEST(PixBRCode, BuildsTheKnownPayloads)
 {
-    struct Caso {
-        const char* nome;
-        void (*ajuste)(TPixDadosBRCode&);
-        QString payload;
-    };
     const Caso casos[] = {
         {"com CEP, sem txid", [](TPixDadosBRCode&) {},
          QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
@@ -76,15 +85,6 @@ TEST(PixBRCode, BuildsTheKnownPayloads)
          QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
                         "5802BR" "5925Associacao Paulista de Ac" "6015Sao Jose dos Ca" "610812227000" "6207"
                         "0503***" "63041B75")},
-        {"acentos decompostos (NFD)",
-         [](TPixDadosBRCode& d) {
-             d.NomeRecebedor = Decomposto(QStringLiteral("  Associação Paulista de Açúcar e Álcool "));
-             d.CidadeRecebedor = Decomposto(QStringLiteral("São José dos Campos"));
-             d.CEPRecebedor = QStringLiteral("12227-000");
-         },
-         QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
-                        "5802BR" "5925Associacao Paulista de Ac" "6015Sao Jose dos Ca" "610812227000" "6207"
-                        "0503***" "63041B75")},
         {"valor de 13 caracteres",
          [](TPixDadosBRCode& d) {
              d.CEPRecebedor.clear();
@@ -95,10 +95,12 @@ TEST(PixBRCode, BuildsTheKnownPayloads)
                         "0503***" "6304D8E1")},
     };
     for (const Caso& c : casos) {
-        TPixDadosBRCode d = Dados();
-        c.ajuste(d);
-        const QString qr = GerarBRCodeDinamico(d);
-        EXPECT_EQ(qr.toStdString(), c.payload.toStdString()) << c.nome;
+        TPixDadosBRCode d = c.DadosDoCaso();
+        EXPECT_EQ(GerarBRCodeDinamico(d).toStdString(), c.esperado.toStdString()) << c.nome;
+        // typed with combining accents (NFD), name and city give the same code
+        d.NomeRecebedor = Decomposto(d.NomeRecebedor);
+        d.CidadeRecebedor = Decomposto(d.CidadeRecebedor);
+        EXPECT_EQ(GerarBRCodeDinamico(d).toStdString(), c.esperado.toStdString()) << c.nome << " (NFD)";
     }
 }
 
@@ -115,11 +117,6 @@ TEST(PixBRCode, ReducesEveryCharacterToPrintableAscii)
 
 TEST(PixBRCode, RefusesWhatNoFieldCanCarry)
 {
-    struct Caso {
-        const char* nome;
-        void (*ajuste)(TPixDadosBRCode&);
-        QString mensagem;
-    };
     const Caso casos[] = {
         {"sem nome", [](TPixDadosBRCode& d) { d.NomeRecebedor = QStringLiteral("   "); },
          QStringLiteral("Nome do Recebedor não informado")},
@@ -152,13 +149,11 @@ TEST(PixBRCode, RefusesWhatNoFieldCanCarry)
          QStringLiteral("Valor inválido no BR Code: nan")},
     };
     for (const Caso& c : casos) {
-        TPixDadosBRCode d = Dados();
-        c.ajuste(d);
         try {
-            const QString qr = GerarBRCodeDinamico(d);
+            const QString qr = GerarBRCodeDinamico(c.DadosDoCaso());
             ADD_FAILURE() << c.nome << ": nenhum erro, " << qr.toStdString();
         } catch (const EPixErro& e) {
-            EXPECT_EQ(e.mensagem(), c.mensagem) << c.nome;
+            EXPECT_EQ(e.mensagem(), c.esperado) << c.nome;
         }
     }
     TPixDadosBRCode limites = Dados();
