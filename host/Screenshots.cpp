@@ -215,10 +215,8 @@ private:
             memo->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         click("bValidaCodigoBarras");
     }
-    void picture(QWidget* window, const QString& state) const
-    {
-        savePicture(window, dir_, (window == screen_ ? screen_->objectName() : QStringLiteral("F_ImportaExpedicaoPedido")) + state);
-    }
+    // The screen, or a window it brought up, named after the screen and the state pictured.
+    void picture(QWidget* window, const QString& state) const { savePicture(window, dir_, screen_->objectName() + state); }
 
     // An order number that is no number: the error window tells the operator what to do.
     void errorWindow()
