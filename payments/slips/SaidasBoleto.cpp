@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kavro::slips {
@@ -96,7 +97,12 @@ void Imprimir(const TTitulo& titulo)
 
 QString GerarPDF(const TTitulo& titulo, const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao)
 {
-    const QString caminho = QDir(QDir::tempPath()).filePath(NomeArquivoPDF(titulo, localNow()));
+    // Qt reports a temporary folder that does not exist as an empty path, which would put the
+    // file in the current folder.
+    const QString pasta = QDir::tempPath();
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        throw EBoletoErro(QStringLiteral("A pasta temporária da estação não existe: %1").arg(qEnvironmentVariable("TMPDIR")));
+    const QString caminho = QDir(pasta).filePath(NomeArquivoPDF(titulo, localNow()));
     const auto layout = LayoutPreenchido(titulo);
     MensagemInstrucao = layout->txtInstrucoes.Lines;
     if (OrigemGeracao != u"A") {
