@@ -171,10 +171,19 @@ int Executar(const QStringList& args)
     }
 }
 
+// Qt's own notes (a missing runtime folder, fonts) are no business of the tool's users; only
+// what stops Qt reaches them.
+void SoFalhasGraves(QtMsgType tipo, const QMessageLogContext&, const QString& mensagem)
+{
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        Escrever(stderr, mensagem + u'\n');
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(SoFalhasGraves);
     // Slips are drawn without a window: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
