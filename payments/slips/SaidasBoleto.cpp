@@ -3,7 +3,6 @@
 #include "QrCodeBoleto.h"
 
 #include <platform/core/Clock.h>
-#include <platform/core/Convert.h>
 #include <platform/slips/Boleto.h>
 #include <platform/slips/BoletoErro.h>
 #include <platform/slips/Titulo.h>
@@ -35,21 +34,12 @@ QString ParaNomeDeArquivo(const QString& texto)
     return nome;
 }
 
-QString DigitosDe(const QString& texto)
-{
-    QString digitos;
-    for (QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            digitos += c;
-    return digitos;
-}
-
 // The file name GerarPDF uses at `agora`, without the folder.
 QString NomeArquivoPDF(const TTitulo& titulo, const QDateTime& agora)
 {
-    const QString momento = formatShortDate(agora.date()) + agora.time().toString(QStringLiteral("hh:mm:ss"));
+    // The digits of the moment as the host family writes it, dd/mm/yyyy hh:mm:ss.
     return QStringLiteral("Tit") + ParaNomeDeArquivo(titulo.NossoNumero) + ParaNomeDeArquivo(titulo.NumeroDocumento)
-           + DigitosDe(momento) + QStringLiteral(".pdf");
+           + agora.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".pdf");
 }
 
 void GravarArquivo(const TBoletoLayout& layout, const QString& caminho)

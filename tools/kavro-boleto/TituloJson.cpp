@@ -22,49 +22,40 @@ public:
 
     void Texto(const QString& nome, QString& destino)
     {
-        if (const auto v = Valor(nome)) {
-            if (!v->isString())
-                Erro(nome, QStringLiteral("deve ser texto"));
-            destino = v->toString();
-        }
+        Ler<QString>(nome, destino, QStringLiteral("deve ser texto"), [](const QJsonValue& v) -> std::optional<QString> {
+            return v.isString() ? std::optional(v.toString()) : std::nullopt;
+        });
     }
 
     void Inteiro(const QString& nome, int& destino)
     {
-        if (const auto v = Valor(nome)) {
-            const double numero = v->toDouble();
-            if (!v->isDouble() || numero != double(int(numero)))
-                Erro(nome, QStringLiteral("deve ser um número inteiro"));
-            destino = int(numero);
-        }
+        Ler<int>(nome, destino, QStringLiteral("deve ser um número inteiro"), [](const QJsonValue& v) -> std::optional<int> {
+            const double numero = v.toDouble();
+            return v.isDouble() && numero == double(int(numero)) ? std::optional(int(numero)) : std::nullopt;
+        });
     }
 
     void Numero(const QString& nome, double& destino)
     {
-        if (const auto v = Valor(nome)) {
-            if (!v->isDouble())
-                Erro(nome, QStringLiteral("deve ser um número (com ponto decimal)"));
-            destino = v->toDouble();
-        }
+        Ler<double>(nome, destino, QStringLiteral("deve ser um número (com ponto decimal)"),
+                    [](const QJsonValue& v) -> std::optional<double> {
+                        return v.isDouble() ? std::optional(v.toDouble()) : std::nullopt;
+                    });
     }
 
     void Logico(const QString& nome, bool& destino)
     {
-        if (const auto v = Valor(nome)) {
-            if (!v->isBool())
-                Erro(nome, QStringLiteral("deve ser true ou false"));
-            destino = v->toBool();
-        }
+        Ler<bool>(nome, destino, QStringLiteral("deve ser true ou false"), [](const QJsonValue& v) -> std::optional<bool> {
+            return v.isBool() ? std::optional(v.toBool()) : std::nullopt;
+        });
     }
 
     void Data(const QString& nome, QDate& destino)
     {
-        if (const auto v = Valor(nome)) {
-            const QDate data = QDate::fromString(v->toString(), Qt::ISODate);
-            if (!v->isString() || !data.isValid())
-                Erro(nome, QStringLiteral("deve ser uma data AAAA-MM-DD"));
-            destino = data;
-        }
+        Ler<QDate>(nome, destino, QStringLiteral("deve ser uma data AAAA-MM-DD"), [](const QJsonValue& v) -> std::optional<QDate> {
+            const QDate data = QDate::fromString(v.toString(), Qt::ISODate);
+            return v.isString() && data.isValid() ? std::optional(data) : std::nullopt;
+        });
     }
 
     // A date kept as days from 1899-12-30, as the PIX settings keep it.
@@ -78,16 +69,18 @@ public:
 
     void Linhas(const QString& nome, QStringList& destino)
     {
-        if (const auto v = Valor(nome)) {
-            if (!v->isArray())
-                Erro(nome, QStringLiteral("deve ser uma lista de textos"));
-            destino.clear();
-            for (const QJsonValue linha : v->toArray()) {
-                if (!linha.isString())
-                    Erro(nome, QStringLiteral("deve ser uma lista de textos"));
-                destino << linha.toString();
-            }
-        }
+        Ler<QStringList>(nome, destino, QStringLiteral("deve ser uma lista de textos"),
+                         [](const QJsonValue& v) -> std::optional<QStringList> {
+                             if (!v.isArray())
+                                 return std::nullopt;
+                             QStringList linhas;
+                             for (const QJsonValue linha : v.toArray()) {
+                                 if (!linha.isString())
+                                     return std::nullopt;
+                                 linhas << linha.toString();
+                             }
+                             return linhas;
+                         });
     }
 
     Leitor Objeto(const QString& nome)
@@ -112,6 +105,19 @@ public:
     }
 
 private:
+    // Reads a member that is there and not null; `converter` gives nothing for a value of the
+    // wrong type, which is refused with `motivo`.
+    template <typename T, typename Converter>
+    void Ler(const QString& nome, T& destino, const QString& motivo, Converter converter)
+    {
+        if (const auto v = Valor(nome)) {
+            std::optional<T> lido = converter(*v);
+            if (!lido)
+                Erro(nome, motivo);
+            destino = std::move(*lido);
+        }
+    }
+
     std::optional<QJsonValue> Valor(const QString& nome)
     {
         lidos_.insert(nome);
