@@ -226,8 +226,9 @@ TEST_F(KavroBoletoPix, DueDateChargeAndPspRefusals)
     titulo[QStringLiteral("EmissaoQrCode")] = e;
     const Resultado semChave = Executar({QStringLiteral("pix"), Gravar(pasta_, "sem-chave.json", titulo)});
     EXPECT_EQ(semChave.status, 3);
-    EXPECT_TRUE(semChave.erro.startsWith(QStringLiteral("kavro-boleto: O PSP recusou a operação imediata")))
+    EXPECT_TRUE(semChave.erro.startsWith(QStringLiteral("kavro-boleto: O PSP recusou a operação imediata: ")))
         << semChave.erro.toStdString();
+    EXPECT_TRUE(semChave.erro.contains(QStringLiteral("chave"))) << "the PSP's own reason: " << semChave.erro.toStdString();
 
     // A wrong secret: no token, no charge.
     qputenv("KAVRO_PIX_CLIENT_SECRET", "errado");

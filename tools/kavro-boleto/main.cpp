@@ -113,10 +113,11 @@ int Pix(TTitulo& titulo, const QString& operacao)
     else
         throw Falha{kUsoIncorreto, QStringLiteral("Operação PIX desconhecida: %1 (use imediata, vencimento ou location).")
                                        .arg(operacao)};
-    if (gerado.QrCode.isEmpty())
-        throw Falha{kFalhaPsp, QStringLiteral("O PSP recusou a operação %1; o registro do cliente PIX "
-                                              "(KAVRO_PIX_LOG_FILE) mostra a resposta.")
-                                   .arg(operacao)};
+    if (gerado.QrCode.isEmpty()) {
+        const QString motivo = titulo.UltimoErroPix.trimmed();
+        throw Falha{kFalhaPsp, QStringLiteral("O PSP recusou a operação %1: %2")
+                                   .arg(operacao, motivo.isEmpty() ? QStringLiteral("sem detalhes na resposta.") : motivo)};
+    }
 
     QJsonObject resultado{{QStringLiteral("operacao"), operacao},
                           {QStringLiteral("copiaECola"), gerado.QrCode},
