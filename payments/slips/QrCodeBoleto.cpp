@@ -1,4 +1,5 @@
 #include "QrCodeBoleto.h"
+#include "LayoutBoleto.h"
 
 #include <platform/slips/Boleto.h>
 #include <platform/slips/BoletoErro.h>

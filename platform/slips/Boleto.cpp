@@ -171,16 +171,22 @@ void TBoletoLayout::DesenharPagina(QPainter& p, int pagina) const
     if (pagina != 0)
         return;
     p.setPen(QPen(Qt::black, 0.6));
-    DesenharParte(p, QRSubDetail1, txtInstrucoes);
+    DesenharParte(p, TParteBoleto::Recibo);
     LinhaDeCorte(p, kCortes[0]);
     if (ImprimeFichaRegistro())
-        DesenharParte(p, QRFichaRegistro, txtInstrucoes2);
+        DesenharParte(p, TParteBoleto::FichaRegistro);
     LinhaDeCorte(p, kCortes[1]);
-    DesenharParte(p, bandDetalhe, txtInstrucoes3);
+    DesenharParte(p, TParteBoleto::Compensacao);
 }
 
-void TBoletoLayout::DesenharParte(QPainter& p, const TQRBand& banda, const TQRMemo& memo) const
+void TBoletoLayout::DesenharParte(QPainter& p, TParteBoleto parte) const
 {
+    const TQRBand& banda = parte == TParteBoleto::Recibo          ? QRSubDetail1
+                           : parte == TParteBoleto::FichaRegistro ? QRFichaRegistro
+                                                                  : bandDetalhe;
+    const TQRMemo& memo = parte == TParteBoleto::Recibo          ? txtInstrucoes
+                          : parte == TParteBoleto::FichaRegistro ? txtInstrucoes2
+                                                                 : txtInstrucoes3;
     const TTitulo& t = titulo_;
     const TValores& v = *valores_;
     const double w = kLargura;
@@ -232,7 +238,7 @@ void TBoletoLayout::DesenharParte(QPainter& p, const TQRBand& banda, const TQRMe
     Texto(p, QRectF(3, y[4] + 1, c - 6, 10), QStringLiteral("Instruções (texto de responsabilidade do beneficiário)"), 5.5,
           Qt::AlignLeft | Qt::AlignTop);
     DesenharMemo(p, QPointF(0, 0), memo);
-    if (const TQRImage* imagem = ImagemDaParte(banda))
+    if (const TQRImage* imagem = ImagemDaParte(parte))
         DesenharImagem(p, QPointF(0, 0), *imagem);
     const QString valores[] = {QStringLiteral("(-) Desconto / Abatimento"), QStringLiteral("(-) Outras deduções"),
                                QStringLiteral("(+) Mora / Multa"), QStringLiteral("(+) Outros acréscimos"),
@@ -250,17 +256,22 @@ void TBoletoLayout::DesenharParte(QPainter& p, const TQRBand& banda, const TQRMe
           Qt::AlignLeft | Qt::AlignTop);
 
     const QRectF legenda(0, kLegenda, w, 12);
-    if (&banda == &bandDetalhe) {
+    switch (parte) {
+    case TParteBoleto::Compensacao:
         Texto(p, legenda, QStringLiteral("Autenticação mecânica - Ficha de Compensação"), 6.5, Qt::AlignRight | Qt::AlignTop);
         DesenharInterleaved2de5(p, QPointF(8, kCodigoBarras), v.codigoBarras);
-    } else if (&banda == &QRFichaRegistro) {
+        break;
+    case TParteBoleto::FichaRegistro:
         Texto(p, legenda, QStringLiteral("Ficha de Registro"), 7, Qt::AlignRight | Qt::AlignTop, true);
-    } else {
+        break;
+    case TParteBoleto::Recibo: {
         Texto(p, legenda, QStringLiteral("Autenticação mecânica"), 6.5, Qt::AlignLeft | Qt::AlignTop);
         Texto(p, legenda, QStringLiteral("Recibo do Pagador"), 7, Qt::AlignRight | Qt::AlignTop, true);
         const QStringList aviso = AvisoNoRecibo();
         if (!aviso.isEmpty())
             Texto(p, QRectF(0, kLegenda + 14, w, 22), aviso.join(u'\n'), 6, Qt::AlignLeft | Qt::AlignTop);
+        break;
+    }
     }
     p.restore();
 }
@@ -275,13 +286,17 @@ TBoleto::TBoleto(const TTitulo& titulo)
     }
 }
 
-const TQRImage* TBoleto::ImagemDaParte(const TQRBand& banda) const
+const TQRImage* TBoleto::ImagemDaParte(TParteBoleto parte) const
 {
-    if (&banda == &QRSubDetail1)
+    switch (parte) {
+    case TParteBoleto::Recibo:
         return &ImgQRCode;
-    if (&banda == &QRFichaRegistro)
+    case TParteBoleto::FichaRegistro:
         return &ImgQRCode2;
-    return &ImgQRCode3;
+    case TParteBoleto::Compensacao:
+        return &ImgQRCode3;
+    }
+    return nullptr;
 }
 
 QStringList TBoleto104::AvisoNoRecibo() const

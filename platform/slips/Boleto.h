@@ -18,6 +18,9 @@ namespace kavro::slips {
 class TTitulo;
 class TBanco;
 
+// The three parts of a slip, from the top of the page.
+enum class TParteBoleto { Recibo, FichaRegistro, Compensacao };
+
 class TBoletoLayout : public TRelatorio {
 public:
     explicit TBoletoLayout(const TTitulo& titulo);
@@ -52,13 +55,13 @@ public:
 protected:
     virtual bool TemFichaRegistro() const { return true; }
     // The picture printed in a part, if the layout has one there.
-    virtual const TQRImage* ImagemDaParte(const TQRBand&) const { return nullptr; }
+    virtual const TQRImage* ImagemDaParte(TParteBoleto) const { return nullptr; }
     // Lines a bank demands on the receipt, under its caption.
     virtual QStringList AvisoNoRecibo() const { return {}; }
 
 private:
     struct TValores;
-    void DesenharParte(QPainter& painter, const TQRBand& banda, const TQRMemo& memo) const;
+    void DesenharParte(QPainter& painter, TParteBoleto parte) const;
 
     const TTitulo& titulo_;
     std::unique_ptr<TValores> valores_;
@@ -74,7 +77,7 @@ public:
     TQRImage ImgQRCode3;   // on the compensation slip
 
 protected:
-    const TQRImage* ImagemDaParte(const TQRBand& banda) const override;
+    const TQRImage* ImagemDaParte(TParteBoleto parte) const override;
 };
 
 // Billing without registration has nothing registered at the bank, so no registration copy.
