@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <map>
+
 namespace kavro::soap {
 
 namespace {
@@ -184,10 +186,21 @@ private:
         return object;
     }
 
+    // The subtree of the current element as a document of its own. The namespaces declared
+    // around it are declared again on its root, so the prefixes its attribute values use (an
+    // embedded schema's type="xs:string") still resolve.
     XMLDocumentRef readDocument()
     {
         QString xml;
         QXmlStreamWriter copy(&xml);
+        std::map<QString, QString> inScope;
+        for (size_t i = 0; i + 1 < scopes_.size(); ++i)
+            for (const QXmlStreamNamespaceDeclaration& d : scopes_[i])
+                inScope[d.prefix().toString()] = d.namespaceUri().toString();
+        for (const QXmlStreamNamespaceDeclaration& d : scopes_.back())
+            inScope.erase(d.prefix().toString());
+        for (const auto& [prefix, uri] : inScope)
+            prefix.isEmpty() ? copy.writeDefaultNamespace(uri) : copy.writeNamespace(uri, prefix);
         copy.writeCurrentToken(r_);
         for (int open = 1; open > 0;) {
             const Token t = next(true);

@@ -156,6 +156,39 @@ TEST(Serializer, RavexProgrammingWithRequiredDatesAndNillableDecimals)
     EXPECT_EQ(test::bodyElements(requestXml).count("vlProdutoDestinatario=nil"), 1);
 }
 
+TEST(Serializer, AnEmbeddedSchemaKeepsThePrefixesDeclaredAroundIt)
+{
+    const SoapOperation op = operationOf("WSIntegracaoRavex", "SiviraFullWebServiceSoap", "sgrEditarProgramacao");
+    const QByteArray answer = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>"
+                              "<sgrEditarProgramacaoResponse xmlns=\"" + Defaults.ravex.toUtf8() + "\">"
+                              "<sgrEditarProgramacaoResult><ReturnID>4</ReturnID><ReturnDataset>"
+                              "<xs:schema id=\"NewDataSet\"><xs:element name=\"Table\" type=\"xs:string\"/></xs:schema>"
+                              "</ReturnDataset></sgrEditarProgramacaoResult></sgrEditarProgramacaoResponse>"
+                              "</soap:Body></soap:Envelope>";
+    const auto response = op.readResponse(answer);
+    const TRemotable* dataset = response->object(u"sgrEditarProgramacaoResult")->object(u"ReturnDataset");
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(&dataset->classType(), &unit("WSIntegracaoRavex").contractClass(u"ReturnDataset2"));
+    const XMLDocumentRef schema = dataset->document(u"schema");
+    ASSERT_TRUE(schema);
+    EXPECT_EQ(schema->rootName(), "schema");
+    QXmlStreamReader r(schema->xml());
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"element") {
+            EXPECT_EQ(r.namespaceDeclarations().size(), 0);
+            EXPECT_EQ(r.attributes().value("type"), u"xs:string");
+        }
+        if (r.isStartElement() && r.name() == u"schema") {
+            const auto declared = r.namespaceDeclarations();
+            EXPECT_TRUE(std::any_of(declared.begin(), declared.end(), [](const QXmlStreamNamespaceDeclaration& d) {
+                return d.prefix() == u"xs" && d.namespaceUri() == u"http://www.w3.org/2001/XMLSchema";
+            })) << "the prefix the schema's values use";
+        }
+    }
+    EXPECT_FALSE(r.hasError());
+}
+
 TEST(Serializer, PamCardPairsGoInlineAndUnqualified)
 {
     const SoapOperation op = operationOf("WS_PamCard", "WSTransacional", "execute");
