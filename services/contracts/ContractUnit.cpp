@@ -46,11 +46,11 @@ template <class T> const T& ContractUnit::keep(std::unique_ptr<T> type, QString 
     return kept;
 }
 
-const ContractClass& ContractUnit::declareClass(ClassSpec spec)
+const ContractClass& ContractUnit::declareClass(ClassDescription description)
 {
-    auto contractClass =
-        std::make_unique<ContractClass>(spec.name, name_, spec.base, std::move(spec.members), spec.membersKnown);
-    return keep(std::move(contractClass), std::move(spec.xmlNamespace), std::move(spec.xmlName));
+    auto contractClass = std::make_unique<ContractClass>(description.name, name_, description.base,
+                                                         std::move(description.members), description.membersKnown);
+    return keep(std::move(contractClass), std::move(description.xmlNamespace), std::move(description.xmlName));
 }
 
 const ContractClass& ContractUnit::declareUnlisted(QString name, QString xmlNamespace, QString xmlName)
@@ -95,11 +95,12 @@ const UnresolvedType& ContractUnit::unresolved(QString xmlName, QString xmlNames
     return kept;
 }
 
-const InterfaceType& ContractUnit::declareInterface(InterfaceSpec spec)
+const InterfaceType& ContractUnit::declareInterface(InterfaceDescription description)
 {
-    auto intf = std::make_unique<InterfaceType>(spec.name, name_, spec.guid, std::move(spec.operations));
+    auto intf =
+        std::make_unique<InterfaceType>(description.name, name_, description.guid, std::move(description.operations));
     const InterfaceType& kept = *intf;
-    interfaces_.push_back(DeclaredInterface{std::move(intf), std::move(spec), std::nullopt});
+    interfaces_.push_back(DeclaredInterface{std::move(intf), std::move(description), std::nullopt});
     return kept;
 }
 
@@ -165,10 +166,10 @@ const InterfaceType& ContractUnit::interfaceType(QStringView name) const
     throw ESOAPError(QStringLiteral("A unidade %1 não declara a interface %2.").arg(name_, name.toString()));
 }
 
-Operation ContractUnit::operation(QString name, std::vector<ParamSpec> parameters, QString result)
+Operation ContractUnit::operation(QString name, std::vector<ParamDescription> parameters, QString result)
 {
     Operation op{std::move(name)};
-    for (ParamSpec& p : parameters)
+    for (ParamDescription& p : parameters)
         op.parameters.push_back(Parameter{std::move(p.name), &resolve(p.type), p.direction, p.nullable});
     if (!result.isEmpty())
         op.result = &resolve(result);
@@ -182,10 +183,10 @@ Operation ContractUnit::nameOnly(QString name)
 
 Operation ContractUnit::textOperation(QString name, const QStringList& parameters)
 {
-    std::vector<ParamSpec> specs;
+    std::vector<ParamDescription> descriptions;
     for (const QString& parameter : parameters)
-        specs.push_back(ParamSpec{parameter, QStringLiteral("string")});
-    return operation(std::move(name), std::move(specs), QStringLiteral("string"));
+        descriptions.push_back(ParamDescription{parameter, QStringLiteral("string")});
+    return operation(std::move(name), std::move(descriptions), QStringLiteral("string"));
 }
 
 void ContractUnit::registerLast(const SoapType& type)
@@ -200,7 +201,7 @@ void ContractUnit::registerLast(const SoapType& type)
     }
 }
 
-Operation ContractUnit::someParameters(QString name, std::vector<ParamSpec> known)
+Operation ContractUnit::someParameters(QString name, std::vector<ParamDescription> known)
 {
     Operation op = operation(std::move(name), std::move(known));
     op.signatureKnown = false;
@@ -210,10 +211,10 @@ Operation ContractUnit::someParameters(QString name, std::vector<ParamSpec> know
 void ContractUnit::registerIn(TypeRegistry& types, InvokableRegistry& interfaces) const
 {
     for (const DeclaredInterface& declared : interfaces_) {
-        const InterfaceSpec& spec = declared.spec;
-        interfaces.RegisterInterface(*declared.intf, spec.xmlNamespace, spec.wsdlEncoding, {}, {});
-        interfaces.RegisterDefaultSOAPAction(*declared.intf, spec.defaultSOAPAction);
-        if (spec.document)
+        const InterfaceDescription& description = declared.description;
+        interfaces.RegisterInterface(*declared.intf, description.xmlNamespace, description.wsdlEncoding, {}, {});
+        interfaces.RegisterDefaultSOAPAction(*declared.intf, description.defaultSOAPAction);
+        if (description.document)
             interfaces.RegisterInvokeOptions(*declared.intf, TIntfInvokeOption::ioDocument);
     }
     for (const DeclaredInterface& declared : interfaces_) {

@@ -30,7 +30,7 @@ soap::Member nil(QString name, const soap::SoapType& type, QString itemName = {}
 soap::Member optNil(QString name, const soap::SoapType& type, QString itemName = {});
 soap::Member member(QString name, const soap::SoapType& type, unsigned flags, QString itemName = {});
 
-struct ClassSpec {
+struct ClassDescription {
     QString name;
     QString xmlName = {};      // where it differs from the name
     QString xmlNamespace = {}; // empty where not known: the class is described, not registered
@@ -41,7 +41,7 @@ struct ClassSpec {
 
 // A parameter of an operation, its type by name: a built-in XML name ("int", "string") or a
 // class or type of the unit.
-struct ParamSpec {
+struct ParamDescription {
     QString name;
     QString type;
     soap::ParamDirection direction = soap::ParamDirection::In;
@@ -61,7 +61,7 @@ struct OperationMetadata {
     std::vector<ParamMetadata> entries; // parameters in order, then the result
 };
 
-struct InterfaceSpec {
+struct InterfaceDescription {
     QString name;
     QUuid guid;
     QString xmlNamespace;
@@ -83,7 +83,7 @@ public:
     };
     struct DeclaredInterface {
         std::unique_ptr<soap::InterfaceType> intf;
-        InterfaceSpec spec;
+        InterfaceDescription description;
         std::optional<std::vector<OperationMetadata>> metadata;
     };
 
@@ -111,7 +111,7 @@ public:
     const QStringList& unknownMetadata() const { return unknownMetadata_; }
 
     // Declaring, in the order the types are registered.
-    const soap::ContractClass& declareClass(ClassSpec spec);
+    const soap::ContractClass& declareClass(ClassDescription description);
     // A class whose members are not listed.
     const soap::ContractClass& declareUnlisted(QString name, QString xmlNamespace, QString xmlName = {});
     // The element class of a type class: same namespace and XML name, no members of its own.
@@ -122,20 +122,20 @@ public:
     const soap::TextType& declareText(QString name, QString xmlNamespace);
     // A type referred to by XML name without a description in this unit; never registered.
     const soap::UnresolvedType& unresolved(QString xmlName, QString xmlNamespace = {});
-    const soap::InterfaceType& declareInterface(InterfaceSpec spec);
+    const soap::InterfaceType& declareInterface(InterfaceDescription description);
     void setMetadata(const soap::InterfaceType& intf, std::vector<OperationMetadata> metadata);
     // Moves a declaration to the end of the registration order.
     void registerLast(const soap::SoapType& type);
     void noteUnknownMetadata(QString line) { unknownMetadata_.push_back(std::move(line)); }
 
     // An operation whose parameter and result types are named as in type().
-    soap::Operation operation(QString name, std::vector<ParamSpec> parameters = {}, QString result = {});
+    soap::Operation operation(QString name, std::vector<ParamDescription> parameters = {}, QString result = {});
     // An operation known by name only.
     static soap::Operation nameOnly(QString name);
     // An operation whose parameters are all strings, with a string result.
     soap::Operation textOperation(QString name, const QStringList& parameters);
     // An operation of which only some parameters are known, not all of them nor its result.
-    soap::Operation someParameters(QString name, std::vector<ParamSpec> known);
+    soap::Operation someParameters(QString name, std::vector<ParamDescription> known);
 
 protected:
     // type(), declaring the type on first use where the unit does so.

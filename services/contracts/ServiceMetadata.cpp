@@ -91,7 +91,7 @@ const InterfaceType& declareToolkitService(ContractUnit& unit, QString name, QUu
                                            const std::optional<QString>& resultNamespace)
 {
     const QString action = ns::toolkitDefault() + name + QStringLiteral("/%operationName%");
-    const InterfaceType& intf = unit.declareInterface(InterfaceSpec{
+    const InterfaceType& intf = unit.declareInterface(InterfaceDescription{
         std::move(name), guid, ns::toolkitDefault(), QStringLiteral("utf-8"), action, true, std::move(operations)});
     unit.setMetadata(intf, documentMetadata(unit, intf, resultNamespace));
     return intf;

@@ -202,11 +202,11 @@ WSIntegracaoRavex::WSIntegracaoRavex(const ServiceNamespaces& namespaces) : Cont
     // The plain HTTP bindings carry the operations that take no contract, every parameter as
     // text, and answer with the classes without the number.
     const auto textParameters = [&](QStringView operationName, QString result) {
-        std::vector<ParamSpec> parameters;
+        std::vector<ParamDescription> parameters;
         for (const Operation& op : soapOperations)
             if (op.name == operationName)
                 for (const Parameter& p : op.parameters)
-                    parameters.push_back(ParamSpec{p.name, QStringLiteral("string")});
+                    parameters.push_back(ParamDescription{p.name, QStringLiteral("string")});
         return operation(operationName.toString(), std::move(parameters), std::move(result));
     };
     const auto httpOperations = [&] {
