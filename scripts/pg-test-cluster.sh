@@ -18,6 +18,7 @@ usage() {
 [ $# -eq 2 ] || usage
 action=$1
 dir=$2
+case "$dir" in "" | / | /tmp | "$HOME") usage ;; esac
 
 bindir() {
   local dir
@@ -40,9 +41,18 @@ as_owner() {
   fi
 }
 
+stop_cluster() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+
+bin=$(bindir)
 case "$action" in
 start)
-  bin=$(bindir)
+  # a cluster an interrupted run left in DIR goes first: each run starts from nothing
+  stop_cluster
   mkdir -p "$dir"
   chmod 700 "$dir"
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
@@ -68,11 +78,7 @@ EOF
   echo "host=$dir user=kavro_admin dbname=postgres"
   ;;
 stop)
-  bin=$(bindir)
-  if [ -f "$dir/data/postmaster.pid" ]; then
-    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 60 stop >/dev/null || true
-  fi
-  rm -rf "$dir"
+  stop_cluster
   ;;
 *)
   usage

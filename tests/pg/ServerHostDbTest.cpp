@@ -130,7 +130,10 @@ TEST(ServerHostDbCreate, BulkSetAndRefusalOfADatabaseThatHoldsOne)
         options.boxes = 55;
         options.userPassword = test::kPgUserPassword;
         options.rolePassword = test::kPgRolePassword;
-        const auto created = hostdb::server::create(conninfo, options);
+        const auto created = [&] {
+            const test::PgRolesLock roles;
+            return hostdb::server::create(conninfo, options);
+        }();
         EXPECT_TRUE(created.userExisted) << "the cluster's user, made by an earlier host database";
 
         auto bulk = pgConnect(conninfo);
@@ -283,10 +286,13 @@ TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
     environment.insert("KAVRO_PASSWORD", QString::fromStdString(test::kPgUserPassword));
     environment.remove("KAVRO_ROLE_PASSWORD");
     tool.setProcessEnvironment(environment);
-    tool.start(KAVRO_BUILD_DIR "/hostdb/kavro-hostdb",
-               {"create", "--server", QString::fromStdString(test::PgCluster::instance().conninfo(name)), "--demo", "--settings",
-                QString::fromStdString(settings.string())});
-    ASSERT_TRUE(tool.waitForFinished(120000));
+    {
+        const test::PgRolesLock roles;
+        tool.start(KAVRO_BUILD_DIR "/hostdb/kavro-hostdb",
+                   {"create", "--server", QString::fromStdString(test::PgCluster::instance().conninfo(name)), "--demo",
+                    "--settings", QString::fromStdString(settings.string())});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+    }
     const QString output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
     EXPECT_EQ(tool.exitCode(), 0) << output.toStdString();
 

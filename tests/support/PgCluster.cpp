@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <unistd.h>
@@ -53,33 +52,36 @@ void admin(const std::string& conninfo, const std::string& sql)
         throw std::runtime_error(message + " in " + sql);
 }
 
-// One template per program and kind, made once by kavro-hostdb's code; each test copies it,
-// which takes a fraction of making it. Roles belong to the whole cluster, so programs running
-// side by side make their templates one at a time (an advisory lock on the cluster's own database).
+bool exists(const std::string& database)
+{
+    PGconn* conn = PQconnectdb(PgCluster::instance().conninfo().c_str());
+    const char* values[] = {database.c_str()};
+    PGresult* result = PQexecParams(conn, "select 1 from pg_database where datname = $1", 1, nullptr, values, nullptr, nullptr, 0);
+    const bool found = PQntuples(result) > 0;
+    PQclear(result);
+    PQfinish(conn);
+    return found;
+}
+
+// One template per kind for the whole cluster, made once by kavro-hostdb's code under its final
+// name only when complete; each test copies it, which takes a fraction of making it.
 std::string templateFor(bool demo)
 {
     static std::mutex mutex;
-    static std::map<bool, std::string> made;
     const std::lock_guard lock(mutex);
-    if (auto found = made.find(demo); found != made.end())
-        return found->second;
-    const std::string name = "kavro_modelo_" + std::to_string(getpid()) + (demo ? "_demo" : "_vazio");
-    PgCluster::instance().dropAtExit(name);
-    PGconn* guard = PQconnectdb(PgCluster::instance().conninfo().c_str());
-    PQclear(PQexec(guard, "select pg_advisory_lock(4711)"));
-    try {
-        admin(PgCluster::instance().conninfo(), "create database " + name);
-        hostdb::server::ServerCreateOptions options;
-        options.demo = demo;
-        options.userPassword = kPgUserPassword;
-        options.rolePassword = kPgRolePassword;
-        hostdb::server::create(PgCluster::instance().conninfo(name), options);
-    } catch (...) {
-        PQfinish(guard);
-        throw;
-    }
-    PQfinish(guard);
-    made[demo] = name;
+    const std::string name = demo ? "kavro_modelo_demo" : "kavro_modelo_vazio";
+    const PgRolesLock roles;
+    if (exists(name))
+        return name;
+    const std::string making = name + "_" + std::to_string(getpid());
+    admin(PgCluster::instance().conninfo(), "drop database if exists " + making);
+    admin(PgCluster::instance().conninfo(), "create database " + making);
+    hostdb::server::ServerCreateOptions options;
+    options.demo = demo;
+    options.userPassword = kPgUserPassword;
+    options.rolePassword = kPgRolePassword;
+    hostdb::server::create(PgCluster::instance().conninfo(making), options);
+    admin(PgCluster::instance().conninfo(), "alter database " + making + " rename to " + name);
     return name;
 }
 
@@ -100,17 +102,8 @@ PgCluster::PgCluster()
 
 PgCluster::~PgCluster()
 {
-    if (started_) {
+    if (started_)
         std::system((script() + " stop " + dir_).c_str());
-        return;
-    }
-    for (const std::string& database : dropAtExit_) {
-        try {
-            admin(conninfo(), "drop database if exists " + database + " with (force)");
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-    }
 }
 
 PgCluster& PgCluster::instance()
@@ -127,6 +120,16 @@ std::string PgCluster::conninfo(const std::string& database) const
 std::string PgCluster::conninfo(const std::string& database, const std::string& user, const std::string& password) const
 {
     return "host=" + quoted(dir_) + " user=" + quoted(user) + " password=" + quoted(password) + " dbname=" + quoted(database);
+}
+
+PgRolesLock::PgRolesLock() : conn_(PQconnectdb(PgCluster::instance().conninfo().c_str()))
+{
+    PQclear(PQexec(conn_, "select pg_advisory_lock(4711)"));
+}
+
+PgRolesLock::~PgRolesLock()
+{
+    PQfinish(conn_);
 }
 
 PgHostDatabase::PgHostDatabase(bool demo)

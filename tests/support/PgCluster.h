@@ -2,7 +2,6 @@
 // A private PostgreSQL cluster for the tests, and fresh host databases on it.
 
 #include <string>
-#include <vector>
 
 struct pg_conn;
 
@@ -23,8 +22,6 @@ public:
     std::string conninfo(const std::string& database, const std::string& user, const std::string& password) const;
 
     const std::string& socketDir() const { return dir_; }
-    // A database of this program that goes when the program ends.
-    void dropAtExit(std::string database) { dropAtExit_.push_back(std::move(database)); }
 
     ~PgCluster();
     PgCluster(const PgCluster&) = delete;
@@ -35,7 +32,20 @@ private:
 
     std::string dir_;
     bool started_ = false; // by this program, which stops it
-    std::vector<std::string> dropAtExit_;
+};
+
+// Held while a host database is made on the cluster: the roles belong to the whole cluster, and
+// two programs of a test run that alter them at the same moment make one fail. An advisory lock
+// on the cluster's own database keeps them apart.
+class PgRolesLock {
+public:
+    PgRolesLock();
+    ~PgRolesLock();
+    PgRolesLock(const PgRolesLock&) = delete;
+    PgRolesLock& operator=(const PgRolesLock&) = delete;
+
+private:
+    pg_conn* conn_;
 };
 
 // A fresh host database on the cluster (the demo data set, or the database without data), made
