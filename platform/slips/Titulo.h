@@ -68,6 +68,11 @@ public:
     TQrCodePIX& QRCodePix() { return *qrCodePix_; }
     const TQrCodePIX& QRCodePix() const { return *qrCodePix_; }
 
+    // Why the last PIX operation came back empty: the PSP's problem details when it refused
+    // the request, or the error an operation that never raises kept to itself. Empty after an
+    // operation that went through.
+    QString UltimoErroPix;
+
 private:
     std::unique_ptr<TEmissaoQrCode> emissaoQrCode_;
     std::unique_ptr<TQrCodePIX> qrCodePix_;
