@@ -76,13 +76,7 @@ create table kavro_fis.inconsistencia_contabilizacao (
     especie varchar(60),
     documento varchar(60),
     descricao_erro varchar(4000));
-create table kavro_fis.inconsistencia_pendente (
-    codigo_empresa numeric,
-    data timestamp(0),
-    chave numeric,
-    especie varchar(60),
-    documento varchar(60),
-    descricao_erro varchar(4000));
+create table kavro_fis.inconsistencia_pendente (like kavro_fis.inconsistencia_contabilizacao);
 
 create table kavro_pcp.lote_entrada (
     id_lote_entrada numeric primary key,

@@ -9,41 +9,21 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// Index just past the literal that opens at `i` ('...' with '' inside, and with backslash
-// escapes too when `escapes`).
-qsizetype skipLiteral(const QString& sql, qsizetype i, bool escapes)
+// Index just past the quoted span that opens at `i` with `quote` (a literal '...' or a name
+// "..."): a doubled quote goes on, and so, with `escapes` (E'...'), does one after a backslash.
+qsizetype skipQuoted(const QString& sql, qsizetype i, QChar quote, bool escapes)
 {
     const qsizetype n = sql.size();
     qsizetype end = i + 1;
     while (end < n) {
-        const QChar c = sql[end];
-        if (escapes && c == QLatin1Char('\\')) {
+        if (escapes && sql[end] == QLatin1Char('\\'))
             end += 2;
-        } else if (c == QLatin1Char('\'')) {
-            if (end + 1 < n && sql[end + 1] == QLatin1Char('\''))
-                end += 2;
-            else
-                return end + 1;
-        } else {
+        else if (sql[end] != quote)
             ++end;
-        }
-    }
-    return n;
-}
-
-qsizetype skipQuotedName(const QString& sql, qsizetype i)
-{
-    const qsizetype n = sql.size();
-    qsizetype end = i + 1;
-    while (end < n) {
-        if (sql[end] == QLatin1Char('"')) {
-            if (end + 1 < n && sql[end + 1] == QLatin1Char('"'))
-                end += 2;
-            else
-                return end + 1;
-        } else {
-            ++end;
-        }
+        else if (end + 1 < n && sql[end + 1] == quote)
+            end += 2;
+        else
+            return end + 1;
     }
     return n;
 }
@@ -113,9 +93,9 @@ std::optional<PgStatementText> nextPgStatement(const QString& sql, qsizetype& of
             if (c == QLatin1Char('\'')) {
                 const bool escapes = i > offset && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
                                      && !(i - 1 > offset && isNameChar(sql[i - 2]));
-                end = skipLiteral(sql, i, escapes);
+                end = skipQuoted(sql, i, c, escapes);
             } else if (c == QLatin1Char('"')) {
-                end = skipQuotedName(sql, i);
+                end = skipQuoted(sql, i, c, false);
             } else if (c == QLatin1Char('$') && !afterName) {
                 const QString tag = dollarTag(sql, i);
                 if (!tag.isEmpty()) {
