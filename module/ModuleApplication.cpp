@@ -9,6 +9,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/ComponentPack.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/QtTexts.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 #include "session/SessionQueries.h"
 #include "session/U_Datamodule_Library.h"
@@ -47,6 +48,7 @@ ModuleApplication::ModuleApplication(const QString& libraryDir)
     initResources();
     if (!QApplication::instance())
         ownApplication_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+    qtTexts_ = std::make_unique<ui::PortugueseQtTexts>();
 
     ui::ComponentPack::initialize();
 

@@ -166,6 +166,8 @@ void TF_PesquisaGlobal2::FormShow()
 {
     if (!Panel1->isHidden() && Word_Search->isEnabled())
         Word_Search->setFocus();
+    else
+        DBGrid1->setFocus(); // list only: Enter in the list confirms
 }
 
 bool TF_PesquisaGlobal2::enterPressed(QWidget* widget, const QKeyEvent& key)

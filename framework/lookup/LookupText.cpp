@@ -13,8 +13,15 @@ bool isBlank(QChar c)
 
 QString sqlLiteral(const QString& value)
 {
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString doubled;
+    doubled.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        doubled += c;
+        if (c == QLatin1Char('\''))
+            doubled += c;
+    }
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 

@@ -25,7 +25,9 @@ inline QString orderAnchor()
 // The case modes of the search panel.
 enum class CaseMode { Upper, Lower, Exact };
 
-// A value as an SQL string literal: in single quotes, every quote inside it doubled.
+// A value as an SQL string literal: in single quotes, every quote inside it doubled. Control
+// characters are left out: none can be typed in a search box, and a NUL pasted into one would
+// end the statement's text where it stands.
 QString sqlLiteral(const QString& value);
 // A column name as a quoted identifier, every double quote inside it doubled.
 QString quotedName(const QString& name);

@@ -164,7 +164,15 @@ private:
 
 } // namespace
 
-SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned) {}
+SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned)
+{
+    // On a connection of our own a double-quoted word is a name only, as in Oracle: SQLite's
+    // compatibility switch would read an unknown one as a string.
+    if (owned_) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    }
+}
 
 SqliteConnection::~SqliteConnection()
 {
