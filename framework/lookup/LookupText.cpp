@@ -105,4 +105,16 @@ void replaceOrder(QStringList& lines, const QString& fieldName)
     lines << orderAnchor() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
 }
 
+db::Statement lookupStatement(const QStringList& lines)
+{
+    db::Statement statement{lines, {}, {}};
+    const qsizetype close = lines.indexOf(QStringLiteral(")"));
+    if (!lines.isEmpty() && lines.first() == QStringLiteral("SELECT * FROM (") && close > 0) {
+        QStringList named = lines;
+        named[close] = QStringLiteral(") pesquisa");
+        statement.postgresql = named.join(QLatin1Char('\n'));
+    }
+    return statement;
+}
+
 } // namespace kavro::lookup

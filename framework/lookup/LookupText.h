@@ -3,6 +3,8 @@
 // names and values, and the edits that rewrite a search condition or an order in place
 // after the comment anchors of the query text.
 
+#include "platform/db/Statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,5 +47,9 @@ int lastLineContaining(const QStringList& lines, const QString& anchor);
 void replaceCondition(QStringList& lines, const QString& condition);
 // Replaces everything from the ORDER BY anchor on by an ascending order on `fieldName`.
 void replaceOrder(QStringList& lines, const QString& fieldName);
+
+// A dialog's query text as the statement it runs. PostgreSQL wants a name for the caller's query
+// in "SELECT * FROM (...)": its form names it after the closing parenthesis.
+db::Statement lookupStatement(const QStringList& lines);
 
 } // namespace kavro::lookup
