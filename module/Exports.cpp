@@ -3,6 +3,7 @@
 #include "ModuleApplication.h"
 
 #include "platform/core/LibraryPath.h"
+#include "services/contracts/ContractUnits.h"
 
 #include <kavro/Exports.h>
 
@@ -20,10 +21,20 @@ std::unique_ptr<kavro::module::ModuleApplication>& application()
 struct LibraryLifetime {
     LibraryLifetime()
     {
+        // The units' start-up comes first: the web-service contracts register with the SOAP
+        // runtime. Nothing in the module uses them, so a failure there must not stop the load.
+        try {
+            kavro::contracts::initializeContractUnits();
+        } catch (...) {
+        }
         const QString library = kavro::libraryFileOf(reinterpret_cast<const void*>(&DBSync));
         application() = std::make_unique<kavro::module::ModuleApplication>(QFileInfo(library).absolutePath());
     }
-    ~LibraryLifetime() { application().reset(); }
+    ~LibraryLifetime()
+    {
+        application().reset();
+        kavro::contracts::finalizeContractUnits();
+    }
 };
 
 const LibraryLifetime lifetime;

@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev libqrcodegencpp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n fonts-liberation2 poppler-utils zbar-tools xvfb xauth ccache
+  libxml2-utils
 )
 
 missing=()
