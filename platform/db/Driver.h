@@ -19,6 +19,9 @@ class DriverStatement {
 public:
     virtual ~DriverStatement() = default;
     virtual int parameterCount() const = 0;
+    // The placeholder at `position` as the statement's text writes it ("?1"), when the driver can
+    // tell; empty otherwise.
+    virtual QString parameterName(int /*position*/) const { return {}; }
     virtual void bind(int position, const QVariant& value) = 0;
     // Runs to the next row; false when the statement is done. Raises EDatabaseError.
     virtual bool step() = 0;
