@@ -5,14 +5,20 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <sqlite3.h>
+#include <string>
 
 namespace kavro::db {
 
 namespace {
 
-QString lastError(sqlite3* db)
+// The connection's last error as the module reports it. A database that stayed locked for the
+// whole busy time-out is another workstation's (or the host's) doing, and says so in Portuguese;
+// every other message is the database's own.
+[[noreturn]] void fail(sqlite3* db, const char* message = nullptr)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY)
+        throw EDatabaseBusy();
+    throw EDatabaseError(QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
 }
 
 std::optional<FieldKind> kindOfDeclared(const char* declared)
@@ -51,6 +57,12 @@ public:
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
+    QString parameterName(int position) const override
+    {
+        const char* name = sqlite3_bind_parameter_name(stmt_, position);
+        return name ? QString::fromUtf8(name) : QString();
+    }
+
     void bind(int position, const QVariant& value) override
     {
         int rc = SQLITE_OK;
@@ -88,7 +100,7 @@ public:
             }
         }
         if (rc != SQLITE_OK)
-            throw EDatabaseError(lastError(db_));
+            fail(db_);
     }
 
     bool step() override
@@ -98,8 +110,11 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        const QString message = lastError(db_);
+        const bool busy = (rc & 0xff) == SQLITE_BUSY;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_reset(stmt_);
+        if (busy)
+            throw EDatabaseBusy();
         throw EDatabaseError(message);
     }
 
@@ -182,7 +197,7 @@ std::unique_ptr<DriverStatement> SqliteConnection::prepare(const QString& sql, q
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db_, start, int(utf8.size() - startByte), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK)
-        throw EDatabaseError(lastError(db_));
+        fail(db_);
     offset += QString::fromUtf8(start, tail - start).size();
     if (!stmt)
         return nullptr;
@@ -193,19 +208,68 @@ void SqliteConnection::exec(const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        const std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw EDatabaseError(message);
+        fail(db_, message.c_str());
     }
 }
 
-// A savepoint opens a transaction when none is open and nests inside one the host opened.
-void SqliteConnection::beginBlock() { exec("SAVEPOINT kavro_block"); }
-void SqliteConnection::commitBlock() { exec("RELEASE kavro_block"); }
-void SqliteConnection::rollbackBlock()
+void SqliteConnection::open(const char* begin, const char* savepoint)
 {
-    exec("ROLLBACK TO kavro_block");
-    exec("RELEASE kavro_block");
+    const bool outside = sqlite3_get_autocommit(db_) != 0;
+    exec(outside ? begin : (std::string("SAVEPOINT ") + savepoint).c_str());
+    beganTransaction_.push_back(outside);
+}
+
+void SqliteConnection::keep(const char* savepoint)
+{
+    if (beganTransaction_.empty())
+        return;
+    // a failed COMMIT leaves the transaction open, so the caller can still undo it
+    exec(beganTransaction_.back() ? "COMMIT" : (std::string("RELEASE ") + savepoint).c_str());
+    beganTransaction_.pop_back();
+}
+
+void SqliteConnection::undo(const char* savepoint)
+{
+    if (beganTransaction_.empty())
+        return;
+    const bool began = beganTransaction_.back();
+    beganTransaction_.pop_back();
+    // some errors (a full disk, say) end the transaction by themselves: nothing is left to undo
+    if (sqlite3_get_autocommit(db_))
+        return;
+    if (began) {
+        exec("ROLLBACK");
+    } else {
+        exec((std::string("ROLLBACK TO ") + savepoint).c_str());
+        exec((std::string("RELEASE ") + savepoint).c_str());
+    }
+}
+
+// A block that starts outside any transaction takes the write lock at once (BEGIN IMMEDIATE): a
+// deferred transaction that has read cannot wait for a writer to finish, since waiting could
+// deadlock, so SQLite would refuse its first write at once instead of applying the busy
+// time-out. Inside a transaction that is already open a savepoint is all there is.
+void SqliteConnection::beginBlock() { open("BEGIN IMMEDIATE", "kavro_block"); }
+void SqliteConnection::commitBlock() { keep("kavro_block"); }
+void SqliteConnection::rollbackBlock() { undo("kavro_block"); }
+
+// A group only reads until it writes: a deferred transaction, which takes the files' read locks
+// with its first statement and keeps them until it ends.
+void SqliteConnection::beginGroup() { open("BEGIN", "kavro_group"); }
+void SqliteConnection::endGroup()
+{
+    try {
+        keep("kavro_group");
+    } catch (const EDatabaseError&) {
+        // the group cannot be kept as it is: give it up rather than leave the connection inside it
+        try {
+            undo("kavro_group");
+        } catch (const EDatabaseError&) {
+        }
+        throw;
+    }
 }
 
 } // namespace kavro::db
