@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "LockGroup.h"
 #include "Session.h"
 
 namespace kavro::db {
@@ -164,6 +165,8 @@ void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectR
         }
         throw;
     }
+    if (LockGroup* group = database().lockGroup())
+        group->statementEnded();
 }
 
 void Query::fetchRows(DriverStatement& statement)

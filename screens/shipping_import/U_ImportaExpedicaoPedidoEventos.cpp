@@ -6,7 +6,7 @@
 #include "ShippingStatements.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Batch.h"
+#include "platform/db/LockGroup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
@@ -73,9 +73,9 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
     Q_InsereCodigoBarra->open();
     PageControl1->setCurrentWidget(TabSheet1);
 
-    // One unit of work for the whole check: the database is locked once, not once per line.
+    // One lock for the whole check, not one per line (let go now and then for other writers).
     // What the check wrote stays written, also when an error stops it halfway.
-    db::Batch batch(dataBase());
+    db::LockGroup lock(dataBase());
     {
         db::Query limpa(dataBase());
         limpa.setStatement(shippingStatement("LimpaClausulaIn"));
@@ -112,7 +112,7 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
             cxMemoCodigoBarras->replaceLine(i, linha + kPertenceEmpresa + QString::number(empresaCaixa));
         }
     }
-    batch.commit();
+    lock.end();
 
     Q_InsereCodigoBarra->close();
     Q_InsereCodigoBarra->open();
