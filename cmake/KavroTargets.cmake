@@ -16,12 +16,19 @@ function(kavro_library target)
   endif()
 endfunction()
 
-# kavro_test(<target> SOURCES ... DEPS ...)
-# A GoogleTest program under ctest; Qt runs offscreen so GUI tests need no display.
+# kavro_test(<target> [SANITIZED] SOURCES ... DEPS ...)
+# A GoogleTest program under ctest; Qt runs offscreen so GUI tests need no display. SANITIZED
+# builds the program's own code with the address and undefined-behaviour sanitizers: a test that
+# keeps an object of a library past its owner then fails at the first read of freed memory.
 function(kavro_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE kavro_test_support ${ARG_DEPS})
+  if(ARG_SANITIZED)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=all)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
   target_compile_definitions(${target} PRIVATE KAVRO_BUILD_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -36,6 +36,7 @@ Statement loadStatement(const QString& dir, const QString& name)
     Statement statement;
     statement.lines = oracle->split(QLatin1Char('\n'));
     statement.sqlite = readResource(dir + QStringLiteral("/sqlite/") + name + QStringLiteral(".sql")).value_or(QString());
+    statement.name = name;
     return statement;
 }
 

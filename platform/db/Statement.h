@@ -11,6 +11,8 @@ namespace kavro::db {
 struct Statement {
     QStringList lines;
     QString sqlite;
+    // The name it is kept under (empty for a text made on the spot), for the messages.
+    QString name = {};
 
     QString textFor(Dialect dialect) const;
 };
