@@ -164,13 +164,17 @@ void TF_Erro::translateOne(const QString& message)
 void TF_Erro::translateOrdinary(const QString& message)
 {
     sMensagemTecnica = message;
-    {
+    QString worded = message;
+    try {
         db::Query query(session::dataBase(), this);
         query.setStatement(errorsStatement("MensagemErro"));
         query.setParam(QStringLiteral("1"), message);
         query.open();
-        Memo1->setPlainText(plainLineBreaks(query.fieldByName(QStringLiteral("mensagem")).asString()));
+        worded = query.fieldByName(QStringLiteral("mensagem")).asString();
+    } catch (const kavro::Exception&) {
+        // the wording cannot run (the database busy or gone): the error is shown as it came
     }
+    Memo1->setPlainText(plainLineBreaks(worded));
     Memo1->setFocus();
     ui::execModal(*this);
 }
