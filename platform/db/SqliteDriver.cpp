@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <sqlite3.h>
 #include <string>
 
@@ -180,6 +184,41 @@ private:
 } // namespace
 
 SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned) {}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, const QString& extension,
+                                                         const QList<std::pair<QString, QString>>& uriParameters)
+{
+    const auto refused = [&file](const QString& why) {
+        return EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(file, why));
+    };
+    if (QFileInfo(file).isDir())
+        throw refused(QStringLiteral("é uma pasta, não um arquivo de banco de dados"));
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(file, "/");
+    for (qsizetype i = 0; i < uriParameters.size(); ++i)
+        uri += (i ? "&" : "?") + QUrl::toPercentEncoding(uriParameters[i].first) + "="
+               + QUrl::toPercentEncoding(uriParameters[i].second);
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    auto connection = std::make_unique<SqliteConnection>(raw, true);
+    if (rc != SQLITE_OK)
+        throw refused(QString::fromUtf8(sqlite3_errmsg(raw)));
+    if (extension.isEmpty())
+        return connection;
+
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char* error = nullptr;
+    const int loaded = sqlite3_load_extension(raw, QFile::encodeName(extension).constData(), nullptr, &error);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (loaded != SQLITE_OK) {
+        // the extension's own message (a refused login, a damaged file) is the one to read
+        QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(raw));
+        sqlite3_free(error);
+        message.remove(QRegularExpression(QStringLiteral("^error during initialization: ")));
+        throw EDatabaseError(message);
+    }
+    return connection;
+}
 
 SqliteConnection::~SqliteConnection()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "Driver.h"
 
+#include <QList>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -12,6 +14,15 @@ namespace kavro::db {
 class SqliteConnection final : public DriverConnection {
 public:
     SqliteConnection(sqlite3* db, bool owned);
+
+    // Opens the database file `file` by itself (an existing file: nothing is created) and loads
+    // `extension` into it before anything else runs on it (none when empty): the extension
+    // brings what the database's own server would (its functions, its login), and may read
+    // `uriParameters`, which travel in the connection's file name. Loading extensions is allowed
+    // for that one call, never to statements.
+    static std::unique_ptr<SqliteConnection> open(const QString& file, const QString& extension,
+                                                  const QList<std::pair<QString, QString>>& uriParameters = {});
+
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
