@@ -51,6 +51,26 @@ complain() {
   status=1
 }
 
+# declared KIND DEPS WHERE USED...: each project library among DEPS (of $target, in $folder)
+# must be a lower layer and be included by some file of the kinds whose USED map holds it.
+declared() {
+  local kind="$1" list="$2" where="$3" dep used found
+  shift 3
+  IFS=',' read -ra deps <<< "$list"
+  for dep in "${deps[@]}"; do
+    [ -n "$dep" ] && [ -n "${order_of[$dep]:-}" ] || continue
+    [ "${order_of[$dep]}" -lt "${order_of[$target]}" ] \
+      || complain "$target: $kind tem $dep, uma camada acima"
+    found=""
+    for used in "$@"; do
+      local -n map="$used"
+      [ -n "${map[$dep]:-}" ] && found=1
+      unset -n map
+    done
+    [ -n "$found" ] || complain "$target: $kind tem $dep, mas nenhum $where de $folder o inclui"
+  done
+}
+
 for target in "${targets[@]}"; do
   folder="${folder_of[$target]}"
   declare -A used_in_header=() used_in_source=()
@@ -100,24 +120,8 @@ for target in "${targets[@]}"; do
     fi
   done < <(grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "${files[@]}" || true)
 
-  IFS=',' read -ra deps <<< "${public_of[$target]}"
-  for dep in "${deps[@]}"; do
-    [ -n "$dep" ] || continue
-    [ -n "${order_of[$dep]:-}" ] || continue
-    [ "${order_of[$dep]}" -lt "${order_of[$target]}" ] \
-      || complain "$target: DEPS tem $dep, uma camada acima"
-    [ -n "${used_in_header[$dep]:-}" ] \
-      || complain "$target: DEPS tem $dep, mas nenhum cabeçalho de $folder o inclui"
-  done
-  IFS=',' read -ra deps <<< "${private_of[$target]}"
-  for dep in "${deps[@]}"; do
-    [ -n "$dep" ] || continue
-    [ -n "${order_of[$dep]:-}" ] || continue
-    [ "${order_of[$dep]}" -lt "${order_of[$target]}" ] \
-      || complain "$target: PRIVATE_DEPS tem $dep, uma camada acima"
-    [ -n "${used_in_source[$dep]:-}${used_in_header[$dep]:-}" ] \
-      || complain "$target: PRIVATE_DEPS tem $dep, mas nenhum arquivo de $folder o inclui"
-  done
+  declared DEPS "${public_of[$target]}" "cabeçalho" used_in_header
+  declared PRIVATE_DEPS "${private_of[$target]}" "arquivo" used_in_header used_in_source
   unset used_in_header used_in_source
 done
 

@@ -2,6 +2,7 @@
 // module reports each refusal on standard error and to the user (here unattended, so what it
 // would show also goes to standard error).
 
+#include "support/NewHostDatabase.h"
 #include "support/TempDir.h"
 
 #include "hostdb/HostDatabase.h"
@@ -14,11 +15,8 @@ using namespace kavro;
 TEST(CHost, EveryCallReturnsAndEveryRefusalIsReportedAsTheHostWouldShowIt)
 {
     test::TempDir dir;
-    hostdb::CreateOptions options;
-    options.demo = true;
-    options.userPassword = "senha-do-host-em-c";
-    options.rolePassword = "PAPEL0123456789";
-    hostdb::create(dir / "host", options);
+    const std::string password = "senha-do-host-em-c";
+    test::newHostDatabase(dir / "host", password);
 
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -28,7 +26,7 @@ TEST(CHost, EveryCallReturnsAndEveryRefusalIsReportedAsTheHostWouldShowIt)
     host.setProcessEnvironment(environment);
     host.start(QStringLiteral(KAVRO_C_HOST),
                {QStringLiteral(KAVRO_MODULE_PATH), QString::fromStdString((dir / "host" / "kavro.db").string()),
-                QString::fromStdString(hostdb::extensionFile().string()), QString::fromStdString(options.userPassword)});
+                QString::fromStdString(hostdb::extensionFile().string()), QString::fromStdString(password)});
     ASSERT_TRUE(host.waitForFinished(120000));
     const QString out = QString::fromUtf8(host.readAllStandardOutput());
     const QString err = QString::fromUtf8(host.readAllStandardError());

@@ -2,6 +2,7 @@
 // called in their order, and the host's connection still the host's afterwards.
 
 #include "support/ModalAnswerer.h"
+#include "support/NewHostDatabase.h"
 #include "support/TempDir.h"
 #include "support/TopLevel.h"
 
@@ -37,11 +38,7 @@ long long count(sqlite3* db, const char* sql)
 TEST(Exports, LoadSyncShowModelessExitAndUnload)
 {
     test::TempDir dir;
-    hostdb::CreateOptions options;
-    options.demo = true;
-    options.userPassword = "senha-do-host";
-    options.rolePassword = "PAPEL0123456789";
-    hostdb::create(dir / "host", options);
+    test::newHostDatabase(dir / "host", "senha-do-host");
     qputenv("KAVRO_SETTINGS_FILE", QByteArray::fromStdString((dir / "host" / "kavro.ini").string()));
 
     host::HostSession session(dir / "host");
@@ -102,11 +99,7 @@ class ExportsOnAHostDatabase : public testing::Test {
 protected:
     void SetUp() override
     {
-        hostdb::CreateOptions options;
-        options.demo = true;
-        options.userPassword = "senha-do-host";
-        options.rolePassword = "PAPEL0123456789";
-        hostdb::create(dir / "host", options);
+        test::newHostDatabase(dir / "host", "senha-do-host");
         session = std::make_unique<host::HostSession>(dir / "host");
         module = std::make_unique<LoadedLibrary>(QStringLiteral(KAVRO_MODULE_PATH));
     }

@@ -3,6 +3,7 @@
 // lock delays a shipment for as long as it holds it, up to the busy time-out, and past it the
 // shipment fails in Portuguese and records nothing.
 
+#include "support/NewHostDatabase.h"
 #include "support/TempDir.h"
 
 #include "hostdb/HostDatabase.h"
@@ -91,13 +92,8 @@ class Workstations : public testing::Test {
 protected:
     void SetUp() override
     {
-        hostdb::CreateOptions options;
-        options.orders = 2; // 100001 and 100002
-        options.boxes = 400;
-        options.userPassword = "senha-do-armazem";
-        options.rolePassword = "PAPEL0123456789";
-        hostdb::create(dir / "host", options);
-        host = hostdb::connect(dir / "host", {"KAVRO", options.userPassword});
+        test::newHostDatabase(dir / "host", "senha-do-armazem", 2, 400); // orders 100001 and 100002
+        host = hostdb::connect(dir / "host", {"KAVRO", "senha-do-armazem"});
     }
 
     long long shippedBoxes(int order)
@@ -114,6 +110,25 @@ protected:
     }
 
     void hostExec(const char* sql) { ASSERT_EQ(sqlite3_exec(host.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+    // A workstation ships ten boxes of order 100001 while the host holds its write lock for
+    // `hold`; returns what the windows said and how many milliseconds the shipment took.
+    std::pair<QString, long> shipWhileTheHostHoldsItsWriteLockFor(std::chrono::milliseconds hold)
+    {
+        Workstation station(dir / "host");
+        EXPECT_TRUE(station.ready);
+        station.prepare(100001, boxes(1, 10));
+        hostExec("begin immediate; update kavro_fis.empresa set razao_social = razao_social;");
+        station.send("expedir");
+        std::thread release([this, hold] {
+            std::this_thread::sleep_for(hold);
+            hostExec("commit");
+        });
+        long took = 0;
+        const QString shown = station.result(&took);
+        release.join();
+        return {shown, took};
+    }
 
     test::TempDir dir;
     hostdb::Connection host;
@@ -142,29 +157,15 @@ TEST_F(Workstations, TwoShippingDifferentBoxesAtTheSameMomentBothSucceed)
 
 TEST_F(Workstations, AHostHoldingItsWriteLockBrieflyDelaysAShipmentThatThenSucceeds)
 {
-    Workstation station(dir / "host");
-    ASSERT_TRUE(station.ready);
-    station.prepare(100001, boxes(1, 10));
-    hostExec("begin immediate; update kavro_fis.empresa set razao_social = razao_social;");
-    station.send("expedir");
-    std::this_thread::sleep_for(1s); // within the busy time-out
-    hostExec("commit");
-    long took = 0;
-    EXPECT_EQ(station.result(&took), kShipped);
+    const auto [shown, took] = shipWhileTheHostHoldsItsWriteLockFor(1s); // within the busy time-out
+    EXPECT_EQ(shown, kShipped);
     EXPECT_GE(took, 900) << "the shipment waited for the host";
     EXPECT_EQ(shippedBoxes(100001), 10);
 }
 
 TEST_F(Workstations, AHostHoldingItLongerThanTheBusyTimeOutLeavesTheShipmentUnrecordedWithAPortugueseMessage)
 {
-    Workstation station(dir / "host");
-    ASSERT_TRUE(station.ready);
-    station.prepare(100001, boxes(1, 10));
-    hostExec("begin immediate; update kavro_fis.empresa set razao_social = razao_social;");
-    station.send("expedir");
-    long took = 0;
-    const QString shown = station.result(&took);
-    hostExec("commit");
+    const auto [shown, took] = shipWhileTheHostHoldsItsWriteLockFor(6s);
     EXPECT_EQ(shown, kBusy) << "the error window, worded";
     EXPECT_GE(took, 4500) << "it waited for the whole time-out first";
     EXPECT_EQ(shippedBoxes(100001), 0);
