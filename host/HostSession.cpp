@@ -58,4 +58,14 @@ void HostSession::writeHandover(int language, int company)
     sqlite3_finalize(insert);
 }
 
+void HostSession::execute(const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(connection(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(connection());
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
 } // namespace kavro::host

@@ -26,6 +26,9 @@ public:
     // logged in and never needs it.
     void writeHandover(int language, int company);
 
+    // Runs statements on the host's own connection, as the ERP's other programs would.
+    void execute(const std::string& sql);
+
 private:
     std::filesystem::path dir_;
     hostdb::Connection connection_;

@@ -3,10 +3,14 @@
 
 namespace kavro::host {
 
-// Renders every top-level form of the module (objects named "F_...") to DIR/<name>.png, showing
-// hidden ones for the moment of the picture. The lookup dialogs are pictured filled from a
-// demo query of the customers, while their modal run waits (the report lookup twice: word
-// search and multi-selection).
-void saveScreenshots(const QString& dir);
+class HostSession;
+
+// Pictures every form of the module in DIR/<name>.png as its user sees it: the lookup dialogs
+// filled from a demo query of the customers while their modal run waits (the report lookup
+// twice: word search and multi-selection), and the shipping screen used on the demo order
+// (opened, after a box check, after a shipment) with the windows it brings up (the success
+// message, the error window, the inconsistency report and its print dialog). The demo database
+// is left as it was.
+void saveScreenshots(const QString& dir, HostSession& session);
 
 } // namespace kavro::host

@@ -149,6 +149,10 @@ void prepareConnection(sqlite3* db)
                           "arquivo kavro.db, não em memória.");
     const fs::path mainFile(mainName);
     sqlite3_busy_timeout(db, 5000);
+    // A double-quoted word is a name only, as in Oracle, never a string read by SQLite's
+    // compatibility switch: an unknown name fails instead of comparing with its own text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     checkMark(db, "main", mainFile);
     attachSchemaFiles(db, mainFile.parent_path());
     applyPragmas(db);

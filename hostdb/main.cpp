@@ -1,13 +1,17 @@
 // kavro-hostdb: creates host databases and changes their settings.
 //
 //   kavro-hostdb create DIR [--demo] [--orders N --boxes M]
+//   kavro-hostdb create --server CONNINFO [--demo] [--orders N --boxes M] [--settings FILE]
 //   kavro-hostdb set DIR NAME VALUE
+//   kavro-hostdb set --server CONNINFO NAME VALUE
 //
 // Passwords come from KAVRO_PASSWORD and KAVRO_ROLE_PASSWORD, or are generated; they go only
-// into DIR/kavro.ini (readable by its owner alone) and are never printed.
+// into DIR/kavro.ini or the --settings file (readable by their owner alone) and are never
+// printed.
 
 #include "Credentials.h"
 #include "HostDatabase.h"
+#include "ServerDatabase.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -23,9 +27,12 @@ using namespace kavro::hostdb;
 constexpr const char* kUsage =
     "Uso:\n"
     "  kavro-hostdb create PASTA [--demo] [--orders N --boxes M]\n"
+    "  kavro-hostdb create --server CONEXAO [--demo] [--orders N --boxes M] [--settings ARQUIVO]\n"
     "  kavro-hostdb set PASTA NOME VALOR\n"
+    "  kavro-hostdb set --server CONEXAO NOME VALOR\n"
     "As senhas vêm de KAVRO_PASSWORD e KAVRO_ROLE_PASSWORD ou são geradas; ficam em "
-    "PASTA/kavro.ini.\n";
+    "PASTA/kavro.ini ou no ARQUIVO de --settings.\n"
+    "CONEXAO é uma cadeia de conexão do PostgreSQL cujo usuário cria esquemas e papéis.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -48,24 +55,87 @@ std::string passwordFrom(const char* variable)
     return value && *value ? std::string(value) : generatePassword();
 }
 
+struct CreateArguments {
+    CreateOptions options;
+    std::string settings; // --settings FILE, for a server
+};
+
+CreateArguments createArguments(const std::vector<std::string>& args, std::size_t first, bool server)
+{
+    CreateArguments parsed;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--demo")
+            parsed.options.demo = true;
+        else if ((arg == "--orders" || arg == "--boxes") && i + 1 < args.size())
+            (arg == "--orders" ? parsed.options.orders : parsed.options.boxes) = count(arg, args[++i]);
+        else if (server && arg == "--settings" && i + 1 < args.size())
+            parsed.settings = args[++i];
+        else
+            throw UsageError("opção desconhecida: " + arg);
+    }
+    return parsed;
+}
+
+const char* environment(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
+// A server's host database: the workstations' settings go to the --settings file. Without it,
+// nothing generated could be kept, so both passwords must come from the environment.
+int runCreateOnServer(const std::vector<std::string>& args)
+{
+    if (args.size() < 3)
+        throw UsageError("falta a cadeia de conexão de --server");
+    const std::string conninfo = args[2];
+    const CreateArguments parsed = createArguments(args, 3, true);
+    const char* userPassword = environment("KAVRO_PASSWORD");
+    const char* rolePassword = environment("KAVRO_ROLE_PASSWORD");
+    if (parsed.settings.empty() && (!userPassword || !rolePassword))
+        throw UsageError("sem --settings ARQUIVO, defina KAVRO_PASSWORD e KAVRO_ROLE_PASSWORD");
+    if (!parsed.settings.empty() && std::filesystem::exists(parsed.settings))
+        throw UsageError("o arquivo de --settings já existe: " + parsed.settings);
+
+    server::ServerCreateOptions options;
+    options.demo = parsed.options.demo;
+    options.orders = parsed.options.orders;
+    options.boxes = parsed.options.boxes;
+    options.userPassword = userPassword ? std::string(userPassword) : generatePassword();
+    options.rolePassword = rolePassword ? std::string(rolePassword) : generatePassword();
+    const server::ServerCreated created = server::create(conninfo, options);
+    if (!parsed.settings.empty()) {
+        Settings settings;
+        settings.set("SERVER NAME", server::serverPart(conninfo));
+        settings.set("USER NAME", server::kServerUser);
+        settings.set("PASSWORD", *options.userPassword);
+        settings.set("ROLE NAME", "KAVRO_USER");
+        settings.set("ROLE PASSWORD", options.rolePassword);
+        settings.write(parsed.settings);
+    }
+    std::cout << "Banco de dados do host criado no servidor.";
+    if (!parsed.settings.empty())
+        std::cout << " Configuração de conexão em " << parsed.settings << ".";
+    std::cout << "\n";
+    if (created.userExisted)
+        std::cout << "Aviso: o usuário " << server::kServerUser
+                  << " já existia no servidor; sua senha foi redefinida e vale para todos os bancos "
+                     "de dados do host nele.\n";
+    return 0;
+}
+
 int runCreate(const std::vector<std::string>& args)
 {
     if (args.size() < 2)
         throw UsageError("falta a pasta");
-    CreateOptions options;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--demo")
-            options.demo = true;
-        else if ((arg == "--orders" || arg == "--boxes") && i + 1 < args.size())
-            (arg == "--orders" ? options.orders : options.boxes) = count(arg, args[++i]);
-        else
-            throw UsageError("opção desconhecida: " + arg);
-    }
-    options.userPassword = passwordFrom("KAVRO_PASSWORD");
-    options.rolePassword = passwordFrom("KAVRO_ROLE_PASSWORD");
+    if (args[1] == "--server")
+        return runCreateOnServer(args);
+    CreateArguments parsed = createArguments(args, 2, false);
+    parsed.options.userPassword = passwordFrom("KAVRO_PASSWORD");
+    parsed.options.rolePassword = passwordFrom("KAVRO_ROLE_PASSWORD");
     const std::filesystem::path dir = args[1];
-    create(dir, options);
+    create(dir, parsed.options);
     std::cout << "Banco de dados do host criado em " << dir.string()
               << "; configuração de conexão em " << (dir / kSettingsFile).string() << ".\n";
     return 0;
@@ -73,10 +143,13 @@ int runCreate(const std::vector<std::string>& args)
 
 int runSet(const std::vector<std::string>& args)
 {
-    if (args.size() != 4)
-        throw UsageError("set precisa de PASTA NOME VALOR");
-    setHostSetting(args[1], args[2], args[3]);
-    std::cout << "Configuração " << args[2] << " gravada.\n";
+    if (args.size() == 5 && args[1] == "--server")
+        server::setHostSetting(args[2], args[3], args[4]);
+    else if (args.size() == 4)
+        setHostSetting(args[1], args[2], args[3]);
+    else
+        throw UsageError("set precisa de PASTA NOME VALOR ou --server CONEXAO NOME VALOR");
+    std::cout << "Configuração " << args[args.size() - 2] << " gravada.\n";
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/ComponentPack.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/QtTexts.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 #include "session/SessionQueries.h"
 #include "session/U_Datamodule_Library.h"
@@ -49,6 +50,7 @@ ModuleApplication::ModuleApplication(const QString& libraryDir)
     initResources();
     if (!QApplication::instance())
         ownApplication_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+    qtTexts_ = std::make_unique<ui::PortugueseQtTexts>();
     if (UnattendedDialogs::requested()) {
         unattended_ = std::make_unique<UnattendedDialogs>();
         ui::setDialogResponder(unattended_.get());

@@ -23,6 +23,9 @@ class TF_PesquisaGlobal5Report;
 namespace kavro::session {
 class TDataModule_Library;
 }
+namespace kavro::ui {
+class PortugueseQtTexts;
+}
 
 namespace kavro::module {
 
@@ -57,6 +60,8 @@ private:
     std::unique_ptr<UnattendedDialogs> unattended_;
 
     std::unique_ptr<QApplication> ownApplication_;
+    // Qt's own dialogs and buttons (the print dialog, message box buttons) read Portuguese.
+    std::unique_ptr<ui::PortugueseQtTexts> qtTexts_;
     std::unique_ptr<QWidget> applicationWindow_;
     std::unique_ptr<lookup::TF_PesquisaGlobal> pesquisaGlobal_;
     std::unique_ptr<lookup::TF_PesquisaGlobal2> pesquisaGlobal2_;

@@ -79,7 +79,9 @@ for target in "${targets[@]}"; do
     find "$root/$folder" -maxdepth 1 -type f -name '*.h' | sort
     IFS=',' read -ra sources <<< "${sources_of[$target]}"
     for source in "${sources[@]}"; do
-      case "$source" in *.cpp|*.c) echo "$root/$folder/$source" ;; esac
+      case "$source" in /*) ;; *) source="$root/$folder/$source" ;; esac
+      # a source the build generates (outside the folder) has nothing of its own to check
+      case "$source" in *.cpp|*.c) [ -f "$source" ] && echo "$source" ;; esac
     done)
   [ ${#files[@]} -gt 0 ] || continue
   while IFS= read -r found; do

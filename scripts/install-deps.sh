@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libsqlite3-dev sqlite3
+  qt6-base-dev libsqlite3-dev sqlite3 postgresql libpq-dev
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev libqrcodegencpp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils xvfb xauth ccache
+  qt6-translations-l10n fonts-liberation2 poppler-utils zbar-tools xvfb xauth ccache
 )
 
 missing=()

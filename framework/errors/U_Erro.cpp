@@ -5,6 +5,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/FormFont.h"
+#include "platform/ui/UserError.h"
 #include "session/SqlTexts.h"
 
 #include <QAction>
@@ -54,10 +56,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    formFont.setStyleHint(QFont::SansSerif);
-    setFont(formFont);
+    setFont(ui::formFont());
 
     Image1 = picture(QStringLiteral(":/kavro_framework_errors/images/erro_fundo.png"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -124,13 +123,15 @@ QString TF_Erro::textoExibido() const
 
 void TF_Erro::Translate(QObject*, const kavro::Exception& e)
 {
+    const auto* worded = dynamic_cast<const ui::EUserError*>(&e);
+    const Received error{e.message(), worded ? worded->technical() : QString()};
     if (busy_) {
-        pending_.push_back(e.message());
+        pending_.push_back(error);
         return;
     }
     busy_ = true;
     try {
-        translateOne(e.message());
+        translateOne(error);
     } catch (...) {
         busy_ = false;
         // the failure is reported first by whoever called; what waited comes after it
@@ -147,28 +148,31 @@ void TF_Erro::drainPending()
     // each waiting error goes through the dispatcher again, so that a failure to show it is
     // reported the same way as any other
     while (!busy_ && !pending_.empty()) {
-        const QString message = pending_.front();
+        const Received error = pending_.front();
         pending_.pop_front();
-        ui::dispatchException(this, std::make_exception_ptr(kavro::Exception(message)));
+        ui::dispatchException(this, error.technical.isEmpty()
+                                        ? std::make_exception_ptr(kavro::Exception(error.message))
+                                        : std::make_exception_ptr(ui::EUserError(error.message, error.technical)));
     }
 }
 
-void TF_Erro::translateOne(const QString& message)
+void TF_Erro::translateOne(const Received& error)
 {
-    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
+    if (error.message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
         translateAccounting();
     else
-        translateOrdinary(message);
+        translateOrdinary(error);
 }
 
-void TF_Erro::translateOrdinary(const QString& message)
+void TF_Erro::translateOrdinary(const Received& error)
 {
-    sMensagemTecnica = message;
-    QString worded = message;
+    // the technical copy keeps what went wrong underneath a message worded for the user
+    sMensagemTecnica = error.technical.isEmpty() ? error.message : error.technical;
+    QString worded = error.message;
     try {
         db::Query query(session::dataBase(), this);
         query.setStatement(errorsStatement("MensagemErro"));
-        query.setParam(QStringLiteral("1"), message);
+        query.setParam(QStringLiteral("1"), error.message);
         query.open();
         worded = query.fieldByName(QStringLiteral("mensagem")).asString();
     } catch (const kavro::Exception&) {

@@ -47,14 +47,21 @@ public:
     void Copiarinformaestcnicas1Click();
 
 private:
-    void translateOne(const QString& message);
-    void translateOrdinary(const QString& message);
+    // An error as the window handles it: the message, and the technical detail when the message
+    // was worded for the user (empty otherwise: the message is its own technical detail).
+    struct Received {
+        QString message;
+        QString technical;
+    };
+
+    void translateOne(const Received& error);
+    void translateOrdinary(const Received& error);
     void translateAccounting();
     void drainPending();
 
     QString sMensagemTecnica;
     bool busy_ = false;
-    std::deque<QString> pending_;
+    std::deque<Received> pending_;
 };
 
 // The module's error window while the library is loaded.

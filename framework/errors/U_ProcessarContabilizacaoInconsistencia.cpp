@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -111,6 +113,11 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     TRelatorioInconsistencia::preparePrinter(printer);
+    // The document's name names the file it is printed to. With no printer installed the
+    // dialog can only print to a file: it proposes one in the user's folder.
+    printer.setDocName(windowTitle());
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFileName(QDir::home().filePath(windowTitle() + QStringLiteral(".pdf")));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     if (ui::execModal(dialog) != QDialog::Accepted)

@@ -67,7 +67,9 @@ QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& 
     button->setToolTip(hint);
     button->setIcon(glyph);
     button->setFixedSize(width, 26);
-    QFont bold = button->font();
+    // The form's font, set in full: the tool bar's style sheet would otherwise hand the button
+    // the application's larger font, and the captions would no longer fit their buttons.
+    QFont bold = font();
     bold.setBold(true);
     button->setFont(bold);
     QPalette navy = button->palette();

@@ -1,5 +1,6 @@
 #include "C_Global_Form5.h"
 
+#include "platform/ui/FormFont.h"
 #include "platform/ui/WhitePanel.h"
 
 #include <QFrame>
@@ -13,10 +14,7 @@ using ui::whitePanel;
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    formFont.setStyleHint(QFont::SansSerif);
-    setFont(formFont);
+    setFont(ui::formFont());
 
     Panel_ToolBar = whitePanel("Panel_ToolBar", this);
     Panel_ToolBar->setFixedHeight(37);

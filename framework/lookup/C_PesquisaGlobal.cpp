@@ -167,6 +167,7 @@ void TF_PesquisaGlobal::FormShow()
         bindSearchValue();
     } else {
         Panel1->hide();
+        DBGrid1->setFocus(); // Enter in the list confirms
     }
     reopen();
 }

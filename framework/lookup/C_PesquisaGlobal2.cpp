@@ -96,7 +96,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
                                   pgStyle Style)
 {
     Query->close();
-    Query->setSql({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), whereAnchor(), orderAnchor()});
+    Query->setStatement(lookupStatement({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), whereAnchor(), orderAnchor()}));
     const QueryCloser closeOnExit(Query);
     Query->open();
 
@@ -125,7 +125,7 @@ QVariant TF_PesquisaGlobal2::OpenWith(const QVariantMap& settings)
 void TF_PesquisaGlobal2::B_PesquisaClick()
 {
     WaitCursor wait;
-    Query->setSql(withSearch(ComboBox1, ComboBox2, caseModeOf(RadioMaiuscula, RadioMinuscula)));
+    Query->setStatement(lookupStatement(withSearch(ComboBox1, ComboBox2, caseModeOf(RadioMaiuscula, RadioMinuscula))));
     Query->open();
 }
 
@@ -166,6 +166,8 @@ void TF_PesquisaGlobal2::FormShow()
 {
     if (!Panel1->isHidden() && Word_Search->isEnabled())
         Word_Search->setFocus();
+    else
+        DBGrid1->setFocus(); // list only: Enter in the list confirms
 }
 
 bool TF_PesquisaGlobal2::enterPressed(QWidget* widget, const QKeyEvent& key)

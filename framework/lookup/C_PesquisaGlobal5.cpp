@@ -76,7 +76,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     const QString order = trimBlanks(OrderField);
     if (!order.isEmpty())
         lines << QStringLiteral("ORDER BY ") + quotedName(order);
-    Query->setSql(lines);
+    Query->setStatement(lookupStatement(lines));
     const QueryCloser closeOnExit(Query);
     Query->open();
 
@@ -119,7 +119,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     {
         WaitCursor wait;
-        Query->setSql(withSearch(ComboBox1, ComboBox2, caseMode()));
+        Query->setStatement(lookupStatement(withSearch(ComboBox1, ComboBox2, caseMode())));
         Query->open();
     }
     confirmLoneRow(DBGrid1, DBGrid1->model()->index(0, std::max(0, DBGrid1->currentIndex().column())));

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kavro::lookup {
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
@@ -30,6 +32,9 @@ QString markColumn()
     return QStringLiteral("SEL");
 }
 constexpr int kGridColumns = 11;
+// The first data column is never narrower than this, however short its contents.
+constexpr int kFirstDataColumn = 1;
+constexpr int kFirstDataMinimum = 50;
 enum MarkMode { MarkAll, MarkNone, MarkInvert };
 
 QFrame* plainPanel(const char* name, QWidget* parent)
@@ -46,6 +51,7 @@ QToolButton* barButton(const char* name, const QString& glyph, const QString& hi
     button->setText(glyph);
     button->setToolTip(hint);
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(23, 22);
     return button;
 }
@@ -295,6 +301,11 @@ void TF_PesquisaGlobal5Report::applyColumnLayout()
         if (c == grdColunSelecionado) {
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, 41);
+        } else if (c == kFirstDataColumn && fitColumns_) {
+            // fitted to its contents as the others, but never below its minimum
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+            cxGrid1DBTableView1->resizeColumnToContents(c);
+            header->resizeSection(c, std::max(kFirstDataMinimum, header->sectionSize(c)));
         } else {
             header->setSectionResizeMode(c, fitColumns_ ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
         }

@@ -187,7 +187,7 @@ void LookupDialog::orderByTitle(ui::DbGrid* grid, int column)
     WaitCursor wait;
     QStringList lines = Query->sql();
     replaceOrder(lines, fieldName);
-    Query->setSql(lines);
+    Query->setStatement(lookupStatement(lines));
     Query->open();
 }
 

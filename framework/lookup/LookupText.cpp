@@ -13,8 +13,15 @@ bool isBlank(QChar c)
 
 QString sqlLiteral(const QString& value)
 {
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString doubled;
+    doubled.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        doubled += c;
+        if (c == QLatin1Char('\''))
+            doubled += c;
+    }
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
@@ -96,6 +103,18 @@ void replaceOrder(QStringList& lines, const QString& fieldName)
     else
         lines.clear();
     lines << orderAnchor() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+}
+
+db::Statement lookupStatement(const QStringList& lines)
+{
+    db::Statement statement{lines, {}, {}};
+    const qsizetype close = lines.indexOf(QStringLiteral(")"));
+    if (!lines.isEmpty() && lines.first() == QStringLiteral("SELECT * FROM (") && close > 0) {
+        QStringList named = lines;
+        named[close] = QStringLiteral(") pesquisa");
+        statement.postgresql = named.join(QLatin1Char('\n'));
+    }
+    return statement;
 }
 
 } // namespace kavro::lookup

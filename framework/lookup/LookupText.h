@@ -3,6 +3,8 @@
 // names and values, and the edits that rewrite a search condition or an order in place
 // after the comment anchors of the query text.
 
+#include "platform/db/Statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,9 @@ inline QString orderAnchor()
 // The case modes of the search panel.
 enum class CaseMode { Upper, Lower, Exact };
 
-// A value as an SQL string literal: in single quotes, every quote inside it doubled.
+// A value as an SQL string literal: in single quotes, every quote inside it doubled. Control
+// characters are left out: none can be typed in a search box, and a NUL pasted into one would
+// end the statement's text where it stands.
 QString sqlLiteral(const QString& value);
 // A column name as a quoted identifier, every double quote inside it doubled.
 QString quotedName(const QString& name);
@@ -43,5 +47,9 @@ int lastLineContaining(const QStringList& lines, const QString& anchor);
 void replaceCondition(QStringList& lines, const QString& condition);
 // Replaces everything from the ORDER BY anchor on by an ascending order on `fieldName`.
 void replaceOrder(QStringList& lines, const QString& fieldName);
+
+// A dialog's query text as the statement it runs. PostgreSQL wants a name for the caller's query
+// in "SELECT * FROM (...)": its form names it after the closing parenthesis.
+db::Statement lookupStatement(const QStringList& lines);
 
 } // namespace kavro::lookup

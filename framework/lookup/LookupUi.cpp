@@ -53,6 +53,8 @@ QToolButton* toolButton(const char* name, const QString& caption, QWidget* paren
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumWidth(60);
+    // a flat button never takes the focus: Tab and Enter stay with the search and the list
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

@@ -14,7 +14,9 @@ extern "C" {
 #define KAVRO_DB_HANDLE_MAGIC 0x4B564442u /* "KVDB" */
 
 enum KavroDbDriver {
-    KAVRO_DB_DRIVER_SQLITE = 1 /* connection is a sqlite3* opened on a host database */
+    KAVRO_DB_DRIVER_SQLITE = 1,    /* connection is a sqlite3* opened on a host database */
+    KAVRO_DB_DRIVER_POSTGRESQL = 2 /* connection is a PGconn* (libpq) logged in to a host database
+                                      on a PostgreSQL server, with client_encoding UTF8 */
 };
 
 typedef struct KavroDbHandle {

@@ -26,6 +26,13 @@ TDadosQrCode DadosDaCobrancaGerada(const TPixCobGerada& gerada, const QString& t
 
 } // namespace
 
+TDadosQrCode Recusado(const TPixEndPoint& ep)
+{
+    TDadosQrCode r;
+    r.Problema = ep.Problema();
+    return r;
+}
+
 bool ConfigurarPixCobranca(const TConfiguracaoPix& configuracao, TPixCD& cliente, TPixCDPSPItau& psp)
 {
     cliente.Recebedor.setNome(configuracao.RecebedorNome);
@@ -67,6 +74,17 @@ void PreencherDevedor(const TCobranca& cobranca, TPixDevedor& devedor)
     }
 }
 
+TPixCobSolicitada CobrancaImediataSolicitada(const TCobranca& cobranca)
+{
+    TPixCobSolicitada s;
+    s.expiracao = cobranca.TempoExpiracao;
+    PreencherDevedor(cobranca, s.devedor);
+    s.valorOriginal = ParaPontoFixo(cobranca.ValorOriginal, QStringLiteral("Valor original"));
+    s.modalidadeAlteracao = cobranca.AlterarValor;
+    s.Validar();
+    return s;
+}
+
 TDadosQrCode EmitirCobrancaImediata(TConfiguracaoPix configuracao, TCobranca cobranca)
 {
     TPixCD cliente;
@@ -75,12 +93,9 @@ TDadosQrCode EmitirCobrancaImediata(TConfiguracaoPix configuracao, TCobranca cob
         return {};
 
     TPixEndPointCob& ep = psp.epCob();
-    ep.CobSolicitada.Clear();
+    // Checked before the query of the earlier charge: a refused charge sends nothing at all.
+    ep.CobSolicitada = CobrancaImediataSolicitada(cobranca);
     ep.CobSolicitada.chave = psp.ChavePIX();
-    ep.CobSolicitada.expiracao = cobranca.TempoExpiracao;
-    PreencherDevedor(cobranca, ep.CobSolicitada.devedor);
-    ep.CobSolicitada.valorOriginal = ParaPontoFixo(cobranca.ValorOriginal);
-    ep.CobSolicitada.modalidadeAlteracao = cobranca.AlterarValor;
 
     TDadosQrCode resultado;
     // An earlier charge that is still active is shown again instead of charging twice.
@@ -93,7 +108,7 @@ TDadosQrCode EmitirCobrancaImediata(TConfiguracaoPix configuracao, TCobranca cob
         if (ep.CriarCobrancaImediata(txid))
             resultado = DadosDaCobrancaGerada(ep.CobGerada, txid, cliente);
         else
-            resultado = {};
+            resultado = Recusado(ep);
     }
     return resultado;
 }
@@ -128,6 +143,34 @@ bool CancelarCobrancaComVencimento(TConfiguracaoPix configuracao, TCobranca cobr
     return ep.RevisarCobranca(cobranca.QR_TXID);
 }
 
+TPixCobVSolicitada CobrancaComVencimentoSolicitada(const TCobranca& cobranca)
+{
+    TPixCobVSolicitada s;
+    const QDate vencimento = DiasParaDataHora(cobranca.Vencimento).date();
+    s.dataDeVencimento = vencimento;
+    s.validadeAposVencimento = cobranca.DiasPagarAposVenc;
+    PreencherDevedor(cobranca, s.devedor);
+    s.valorOriginal = ParaPontoFixo(cobranca.ValorOriginal, QStringLiteral("Valor original"));
+    s.multaModalidade = ModalidadeDoCodigo<TPixValoresModalidade>(cobranca.MultaModaliade, 2, QStringLiteral("da multa"));
+    s.jurosModalidade = ModalidadeDoCodigo<TPixJurosModalidade>(cobranca.JurosModaliade, 8, QStringLiteral("dos juros"));
+    s.descontoModalidade = ModalidadeDoCodigo<TPixDescontoModalidade>(cobranca.DescontoModaliade, 6, QStringLiteral("do desconto"));
+    // A value goes out only with its modality; one that is not sent is not converted either.
+    if (s.multaModalidade != TPixValoresModalidade::pvmNenhum)
+        s.multaValorPerc = ParaPontoFixo(cobranca.MultaValorPerc, QStringLiteral("Valor da multa"));
+    if (s.jurosModalidade != TPixJurosModalidade::pjmNenhum)
+        s.jurosValorPerc = ParaPontoFixo(cobranca.JurosValorPerc, QStringLiteral("Valor dos juros"));
+    if (s.descontoModalidade != TPixDescontoModalidade::pdmNenhum) {
+        const std::int64_t desconto = ParaPontoFixo(cobranca.DescontoValorPerc, QStringLiteral("Valor do desconto"));
+        if (s.descontoModalidade == TPixDescontoModalidade::pdmValorFixo
+            || s.descontoModalidade == TPixDescontoModalidade::pdmPercentual)
+            s.descontoDataFixa << TPixDescontoDataFixa{vencimento, desconto};
+        else
+            s.descontoValorPerc = desconto;
+    }
+    s.Validar();
+    return s;
+}
+
 TDadosQrCode EmitirCobrancaComVencimento(TConfiguracaoPix configuracao, TCobranca cobranca)
 {
     TPixCD cliente;
@@ -136,28 +179,12 @@ TDadosQrCode EmitirCobrancaComVencimento(TConfiguracaoPix configuracao, TCobranc
         return {};
 
     TPixEndPointCobV& ep = psp.epCobV();
-    ep.CobVSolicitada.Clear();
-    TPixCobVSolicitada& s = ep.CobVSolicitada;
-    const QDate vencimento = DiasParaDataHora(cobranca.Vencimento).date();
-    s.chave = psp.ChavePIX();
-    s.dataDeVencimento = vencimento;
-    s.validadeAposVencimento = cobranca.DiasPagarAposVenc;
-    PreencherDevedor(cobranca, s.devedor);
-    s.valorOriginal = ParaPontoFixo(cobranca.ValorOriginal);
-    s.multaModalidade = CodigoParaEnum<TPixValoresModalidade>(cobranca.MultaModaliade);
-    s.multaValorPerc = ParaPontoFixo(cobranca.MultaValorPerc);
-    s.jurosModalidade = CodigoParaEnum<TPixJurosModalidade>(cobranca.JurosModaliade);
-    s.jurosValorPerc = ParaPontoFixo(cobranca.JurosValorPerc);
-    s.descontoModalidade = CodigoParaEnum<TPixDescontoModalidade>(cobranca.DescontoModaliade);
-    if (s.descontoModalidade == TPixDescontoModalidade::pdmValorFixo
-        || s.descontoModalidade == TPixDescontoModalidade::pdmPercentual)
-        s.descontoDataFixa << TPixDescontoDataFixa{vencimento, ParaPontoFixo(cobranca.DescontoValorPerc)};
-    else
-        s.descontoValorPerc = ParaPontoFixo(cobranca.DescontoValorPerc);
+    ep.CobVSolicitada = CobrancaComVencimentoSolicitada(cobranca);
+    ep.CobVSolicitada.chave = psp.ChavePIX();
 
     const QString txid = NovoTxId();
     if (!ep.CriarCobranca(txid))
-        return {};
+        return Recusado(ep);
     return DadosDaCobrancaGerada(ep.CobVGerada, txid, cliente);
 }
 
@@ -174,6 +201,7 @@ bool ConsultarPagamentoPix(TConfiguracaoPix configuracao, TCobranca cobranca, TD
     TPixEndPointCob& ep = psp.epCob();
     const bool consultou = ep.ConsultarCobrancaImediata(cobranca.QR_TXID);
     const TPixCobCompleta& completa = ep.CobCompleta;
+    pagamento.Problema = consultou ? TPixProblema{} : ep.Problema();
     pagamento.Valor = 0;
     pagamento.endToEndId.clear();
     pagamento.Status = completa.status;

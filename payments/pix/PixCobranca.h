@@ -4,6 +4,7 @@
 #include "PixRegistros.h"
 
 #include <platform/pix/PixCliente.h>
+#include <platform/pix/PixEndPoints.h>
 #include <platform/pix/PixPSP.h>
 
 namespace kavro::pix {
@@ -15,6 +16,15 @@ bool ConfigurarPixCobranca(const TConfiguracaoPix& configuracao, TPixCD& cliente
 // The debtor of a charge from the payer's name and document (raises on a missing or
 // invalid document when a name is given).
 void PreencherDevedor(const TCobranca& cobranca, TPixDevedor& devedor);
+
+// The bodies of the two charge kinds, from the record, checked against what the PIX API takes
+// (without the key, which the PSP object holds). They raise the operator's message for a
+// debtor, amount, modality, lifetime or days value that cannot go out.
+TPixCobSolicitada CobrancaImediataSolicitada(const TCobranca& cobranca);
+TPixCobVSolicitada CobrancaComVencimentoSolicitada(const TCobranca& cobranca);
+
+// The empty result of a refused request, with the PSP's problem details.
+TDadosQrCode Recusado(const TPixEndPoint& ep);
 
 TDadosQrCode EmitirCobrancaImediata(TConfiguracaoPix configuracao, TCobranca cobranca);
 TDadosQrCode RecuperarQrCodeCobranca(TConfiguracaoPix configuracao, TCobranca cobranca, const TPixCD& cliente);

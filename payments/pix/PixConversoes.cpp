@@ -1,5 +1,6 @@
 #include "PixConversoes.h"
 
+#include <platform/pix/PixErro.h>
 #include <platform/pix/PixTexto.h>
 
 #include <QUuid>
@@ -13,10 +14,15 @@ QDateTime Origem() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 } // namespace
 
-std::int64_t ParaPontoFixo(double valor)
+std::int64_t ParaPontoFixo(double valor, const QString& nome)
 {
-    // Explicit ties-to-even, independent of the floating-point rounding mode in force.
+    if (!std::isfinite(valor))
+        throw EPixErro(QStringLiteral("%1 inválido: %2").arg(nome, QString::number(valor, 'g', 17)));
     const double x = valor * 10000.0;
+    // Only what a 64-bit integer holds; casting anything else is undefined.
+    if (!(std::fabs(x) < 0x1p63))
+        throw EPixErro(QStringLiteral("%1 fora do intervalo aceito: %2").arg(nome, QString::number(valor, 'g', 17)));
+    // Explicit ties-to-even, independent of the floating-point rounding mode in force.
     const double base = std::floor(x);
     const double resto = x - base;
     double r = base;

@@ -1,13 +1,17 @@
 #pragma once
 #include "PixRegistros.h"
 
+#include <platform/pix/PixErro.h>
+
 #include <QDateTime>
 #include <cstdint>
 
 namespace kavro::pix {
 
 // Amount or percentage handed to the PIX client: times 10000, nearest integer, ties to even.
-std::int64_t ParaPontoFixo(double valor);
+// A value that is not finite or does not fit the 64-bit fixed point is refused with a message
+// naming it ("<nome> inválido: nan", "<nome> fora do intervalo aceito: 1e+15").
+std::int64_t ParaPontoFixo(double valor, const QString& nome = QStringLiteral("Valor"));
 // Amount coming back from the PIX client.
 double DePontoFixo(std::int64_t valor);
 
@@ -30,6 +34,16 @@ template <typename E>
 E CodigoParaEnum(int codigo)
 {
     return static_cast<E>(static_cast<std::uint8_t>(codigo & 0xFF));
+}
+
+// A modality code of the records (0 = not set, 1..maximo the API's modalities). Any other
+// code is refused, so 257 never passes as 1.
+template <typename E>
+E ModalidadeDoCodigo(int codigo, int maximo, const QString& nome)
+{
+    if (codigo < 0 || codigo > maximo)
+        throw EPixErro(QStringLiteral("Modalidade %1 inválida: %2 (aceitas: 0 a %3)").arg(nome).arg(codigo).arg(maximo));
+    return static_cast<E>(codigo);
 }
 
 } // namespace kavro::pix

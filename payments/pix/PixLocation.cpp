@@ -35,7 +35,7 @@ TDadosQrCode EmitirLocationPix(TConfiguracaoPix configuracao, TCobranca)
 
     ep.LocSolicitada().Clear();
     if (!ep.CriarLocation(NovoTxId()))
-        return {};
+        return Recusado(ep);
     const QString copiaECola = ep.CopiaECola().trimmed();
     return DadosDaLocation(ep, copiaECola.isEmpty() ? cliente.GerarQRCodeDinamico(ep.LocCompleta().location) : copiaECola);
 }
@@ -50,7 +50,7 @@ TDadosQrCode ConsultarLocationPix(TConfiguracaoPix configuracao, TCobranca cobra
 
     ep.LocSolicitada().Clear();
     if (!ep.ConsultarLocation(cobranca.QR_IDLOCATION))
-        return {};
+        return Recusado(ep);
     return DadosDaLocation(ep, cliente.GerarQRCodeDinamico(ep.LocCompleta().location));
 }
 

@@ -46,12 +46,14 @@ struct TCobranca {
     QString QR_LOCATION;
 };
 
-// A routine's QR result; all four empty when it failed or was not served.
+// A routine's QR result; all four empty when it failed or was not served. When the PSP
+// refused the request, Problema keeps what it said.
 struct TDadosQrCode {
     QString idLocation;
     QString Location;
     QString QrCode;
     QString IdTX;
+    TPixProblema Problema;
 };
 
 struct TDadosPagamento {
@@ -60,6 +62,7 @@ struct TDadosPagamento {
     double DataHora = 0;   // days from 1899-12-30
     TPixStatusCobranca Status = TPixStatusCobranca::stcNENHUM;
     QByteArray Retorno;    // JSON of the completed charge, workstation's 8-bit encoding
+    TPixProblema Problema; // what the PSP said when it refused the query
 };
 
 class TPagamentoPix {

@@ -3,6 +3,8 @@
 #include "PixConversoes.h"
 #include "PixLocation.h"
 
+#include <platform/pix/PixErro.h>
+
 #include <QLocale>
 
 namespace kavro::pix {
@@ -15,6 +17,20 @@ void CopiarDados(const TDadosQrCode& d, slips::TQrCodePIX& q)
     q.Location = d.Location;
     q.QrCode = d.QrCode;
     q.IdTX = d.IdTX;
+}
+
+// A routine's result into the title: the four values, and what the PSP said if it refused.
+void CopiarResultado(const TDadosQrCode& d, slips::TTitulo& titulo)
+{
+    CopiarDados(d, titulo.QRCodePix());
+    titulo.UltimoErroPix = d.Problema.Descricao();
+}
+
+QString MensagemDe(const std::exception& e)
+{
+    if (const auto* erro = dynamic_cast<const EPixErro*>(&e))
+        return erro->mensagem();
+    return QString::fromUtf8(e.what());
 }
 
 // The stored location id as a number, read with the workstation's number format.
@@ -31,6 +47,7 @@ slips::TQrCodePIX& GerarCobrancaImediataPix(slips::TTitulo& titulo)
 {
     slips::TQrCodePIX& qr = titulo.QRCodePix();
     slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
+    titulo.UltimoErroPix.clear();
     if (e.Gerar != 1) {
         qr.Limpar();
         return qr;
@@ -39,7 +56,7 @@ slips::TQrCodePIX& GerarCobrancaImediataPix(slips::TTitulo& titulo)
     const TCobranca cobranca = CobrancaDoTitulo(e);
     qr.QrCode.clear();
     e.TXID.clear();
-    CopiarDados(EmitirCobrancaImediata(configuracao, cobranca), qr);
+    CopiarResultado(EmitirCobrancaImediata(configuracao, cobranca), titulo);
     return qr;
 }
 
@@ -47,6 +64,7 @@ slips::TQrCodePIX& GerarCobrancaPix(slips::TTitulo& titulo)
 {
     slips::TQrCodePIX& qr = titulo.QRCodePix();
     slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
+    titulo.UltimoErroPix.clear();
     if (e.Gerar != 1) {
         qr.Limpar();
         return qr;
@@ -54,6 +72,9 @@ slips::TQrCodePIX& GerarCobrancaPix(slips::TTitulo& titulo)
     const TConfiguracaoPix configuracao = ConfiguracaoDoTitulo(e);
     const TCobranca cobranca = CobrancaDoTitulo(e);
     if (!cobranca.QR_TXID.isEmpty()) {
+        // A new charge that cannot go out raises here, before the old one is withdrawn, so the
+        // title never ends up with no charge at all.
+        (void)CobrancaComVencimentoSolicitada(cobranca);
         // The new charge replaces the old one; a withdrawal that fails must not stop it.
         try {
             CancelarCobrancaComVencimento(configuracao, cobranca);
@@ -61,7 +82,7 @@ slips::TQrCodePIX& GerarCobrancaPix(slips::TTitulo& titulo)
         }
     }
     e.TXID.clear();
-    CopiarDados(EmitirCobrancaComVencimento(configuracao, cobranca), qr);
+    CopiarResultado(EmitirCobrancaComVencimento(configuracao, cobranca), titulo);
     return qr;
 }
 
@@ -69,6 +90,7 @@ slips::TQrCodePIX& GerarLocationPix(slips::TTitulo& titulo)
 {
     slips::TQrCodePIX& qr = titulo.QRCodePix();
     slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
+    titulo.UltimoErroPix.clear();
     if (e.Gerar != 1) {
         qr.Limpar();
         return qr;
@@ -78,7 +100,7 @@ slips::TQrCodePIX& GerarLocationPix(slips::TTitulo& titulo)
     qr.IdTX = e.TXID;
     if (cobranca.QR_IDLOCATION.trimmed().isEmpty()) {
         e.TXID.clear();
-        CopiarDados(EmitirLocationPix(configuracao, cobranca), qr);
+        CopiarResultado(EmitirLocationPix(configuracao, cobranca), titulo);
     } else {
         const TDadosQrCode d = RecuperarQrCodeLocation(configuracao, cobranca);
         qr.QrCode = d.QrCode;
@@ -94,6 +116,7 @@ slips::TQrCodePIX& ConsultarLocation(slips::TTitulo& titulo)
 {
     slips::TQrCodePIX& qr = titulo.QRCodePix();
     slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
+    titulo.UltimoErroPix.clear();
     if (e.Gerar != 1)
         return qr;
     try {
@@ -105,10 +128,11 @@ slips::TQrCodePIX& ConsultarLocation(slips::TTitulo& titulo)
             return qr;
         if (id > 0) {
             e.TXID.clear();
-            CopiarDados(ConsultarLocationPix(configuracao, cobranca), qr);
+            CopiarResultado(ConsultarLocationPix(configuracao, cobranca), titulo);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& erro) {
         // a failed look-up leaves the title as far as it got; the caller checks QrCode
+        titulo.UltimoErroPix = MensagemDe(erro);
     }
     return qr;
 }
@@ -118,6 +142,7 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(slips::TTitulo&
     auto resultado = std::make_unique<TConsultaImediata>();
     slips::TQrCodePIX& qr = titulo.QRCodePix();
     slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
+    titulo.UltimoErroPix.clear();
     if (e.Gerar != 1)
         return resultado;
     try {
@@ -131,7 +156,7 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(slips::TTitulo&
         if (id > 0) {
             e.TXID.clear();
             const TDadosQrCode d = ConsultarLocationPix(configuracao, cobranca);
-            CopiarDados(d, qr);
+            CopiarResultado(d, titulo);
             txidDaLocation = d.IdTX;
         }
         *resultado->QrCodePIX = qr;
@@ -143,6 +168,8 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(slips::TTitulo&
             TDadosPagamento pagamento;
             TPixCobCompleta completa;
             ConsultarPagamentoPix(configuracao, cobranca, pagamento, completa);
+            if (!pagamento.Problema.vazio())
+                titulo.UltimoErroPix = pagamento.Problema.Descricao();
             resultado->RetornoJson = completa.AsJSON();
             TPagamentoPix& p = *resultado->DadosPagamento;
             p.endToEndId = pagamento.endToEndId;
@@ -152,8 +179,9 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(slips::TTitulo&
             p.Retorno = pagamento.Retorno;
             *resultado->CobCompleta = completa;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& erro) {
         // the query never raises: the caller gets the result as far as it was filled
+        titulo.UltimoErroPix = MensagemDe(erro);
     }
     return resultado;
 }

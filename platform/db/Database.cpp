@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "Query.h"
 #include "Session.h"
+#include "PgDriver.h"
 #include "SqliteDriver.h"
 
 #include <kavro/KavroDbHandle.h>
@@ -66,12 +67,15 @@ void Database::attach(const void* handle)
         throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: nenhum handle informado."));
     if (h->magic != KAVRO_DB_HANDLE_MAGIC)
         throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: não é um KavroDbHandle."));
-    if (h->driver != KAVRO_DB_DRIVER_SQLITE)
+    if (h->driver != KAVRO_DB_DRIVER_SQLITE && h->driver != KAVRO_DB_DRIVER_POSTGRESQL)
         throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: driver %1 não suportado.").arg(h->driver));
     if (!h->connection)
         throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: conexão vazia."));
     close();
-    connection_ = std::make_unique<SqliteConnection>(static_cast<sqlite3*>(h->connection), false);
+    if (h->driver == KAVRO_DB_DRIVER_POSTGRESQL)
+        connection_ = std::make_unique<PgConnection>(static_cast<pg_conn*>(h->connection), false);
+    else
+        connection_ = std::make_unique<SqliteConnection>(static_cast<sqlite3*>(h->connection), false);
     borrowed_ = true;
 }
 

@@ -7,6 +7,13 @@ namespace kavro::db {
 class EDatabaseError : public kavro::Exception {
 public:
     using Exception::Exception;
+    EDatabaseError(QString message, QString sqlState) : Exception(std::move(message)), sqlState_(std::move(sqlState)) {}
+
+    // The SQLSTATE a server reported with the error (five characters), empty when none did.
+    const QString& sqlState() const noexcept { return sqlState_; }
+
+private:
+    QString sqlState_;
 };
 
 // The database is held by another workstation (or by the host) for longer than the connection

@@ -3,7 +3,7 @@
 namespace kavro::db {
 
 // The SQL dialect a connection speaks. Statements are kept in Oracle's text; a statement that
-// SQLite cannot run as written has a SQLite form beside it.
-enum class Dialect { Oracle, SQLite };
+// SQLite or PostgreSQL cannot run as written has a form of that dialect beside it.
+enum class Dialect { Oracle, SQLite, PostgreSQL };
 
 } // namespace kavro::db

@@ -45,7 +45,9 @@ void Query::setDatabaseName(const QString& name)
 
 void Query::setSql(const QStringList& lines)
 {
-    setStatement(Statement{lines, {}});
+    Statement statement;
+    statement.lines = lines;
+    setStatement(statement);
 }
 
 void Query::setStatement(const Statement& statement)

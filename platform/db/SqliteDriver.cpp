@@ -183,7 +183,15 @@ private:
 
 } // namespace
 
-SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned) {}
+SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned)
+{
+    // On a connection of our own a double-quoted word is a name only, as in Oracle: SQLite's
+    // compatibility switch would read an unknown one as a string.
+    if (owned_) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    }
+}
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, const QString& extension,
                                                          const QList<std::pair<QString, QString>>& uriParameters)

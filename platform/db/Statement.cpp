@@ -25,6 +25,8 @@ QString Statement::textFor(Dialect dialect) const
 {
     if (dialect == Dialect::SQLite && !sqlite.isEmpty())
         return sqlite;
+    if (dialect == Dialect::PostgreSQL && !postgresql.isEmpty())
+        return postgresql;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -36,6 +38,7 @@ Statement loadStatement(const QString& dir, const QString& name)
     Statement statement;
     statement.lines = oracle->split(QLatin1Char('\n'));
     statement.sqlite = readResource(dir + QStringLiteral("/sqlite/") + name + QStringLiteral(".sql")).value_or(QString());
+    statement.postgresql = readResource(dir + QStringLiteral("/postgresql/") + name + QStringLiteral(".sql")).value_or(QString());
     statement.name = name;
     return statement;
 }

@@ -2,17 +2,36 @@
 #include "PixErro.h"
 #include "PixTexto.h"
 
+#include <cmath>
+
 namespace kavro::pix {
 
 namespace {
 
 constexpr int kTxIdMinimo = 26;
 constexpr int kTxIdMaximo = 35;
+constexpr int kNomeMaximo = 25;
+constexpr int kCidadeMaximo = 15;
+constexpr int kCEPMaximo = 10;
+constexpr int kValorMaximo = 13;
+// A TLV length has two digits.
+constexpr qsizetype kCampoMaximo = 99;
 
-// One TLV field: two-digit id, two-digit length, value.
+const QString kGui = QStringLiteral("br.gov.bcb.pix");
+
+// One TLV field: two-digit id, two-digit length, value. The callers keep every value within
+// its field's limit; this is the last guard against a length that two digits cannot carry.
 QString Campo(const char* id, const QString& valor)
 {
+    if (valor.size() > kCampoMaximo)
+        throw EPixErro(QStringLiteral("Campo %1 do BR Code excede %2 caracteres").arg(QString::fromLatin1(id)).arg(kCampoMaximo));
     return QString::fromLatin1(id) + QStringLiteral("%1").arg(valor.size(), 2, 10, QChar(u'0')) + valor;
+}
+
+void ValidarTamanho(const QString& valor, qsizetype maximo, const QString& nome)
+{
+    if (valor.size() > maximo)
+        throw EPixErro(QStringLiteral("Campo excede %1 caracteres: %2").arg(maximo).arg(nome));
 }
 
 void ValidarTxId(const QString& txid)
@@ -26,6 +45,19 @@ void ValidarTxId(const QString& txid)
         if (!alnum)
             throw EPixErro(QStringLiteral("Caracteres inválidos no TxId"));
     }
+}
+
+// Field 54: the amount with two decimals, or empty for no amount (0). Anything else that
+// does not come out as a positive amount of at most 13 characters is refused.
+QString TextoDoValor(double valor)
+{
+    if (valor == 0)
+        return {};
+    const QString texto = QString::number(valor, 'f', 2);
+    if (!std::isfinite(valor) || valor < 0 || texto == QStringLiteral("0.00"))
+        throw EPixErro(QStringLiteral("Valor inválido no BR Code: %1").arg(QString::number(valor, 'g', 17)));
+    ValidarTamanho(texto, kValorMaximo, QStringLiteral("Valor"));
+    return texto;
 }
 
 } // namespace
@@ -44,8 +76,8 @@ std::uint16_t CRC16(const QByteArray& dados)
 
 QString GerarBRCodeDinamico(const TPixDadosBRCode& dados)
 {
-    const QString nome = AjustarTextoBRCode(dados.NomeRecebedor, 25);
-    const QString cidade = AjustarTextoBRCode(dados.CidadeRecebedor, 15);
+    const QString nome = AjustarTextoBRCode(dados.NomeRecebedor, kNomeMaximo);
+    const QString cidade = AjustarTextoBRCode(dados.CidadeRecebedor, kCidadeMaximo);
     if (nome.trimmed().isEmpty())
         throw EPixErro(QStringLiteral("Nome do Recebedor não informado"));
     if (cidade.trimmed().isEmpty())
@@ -56,21 +88,27 @@ QString GerarBRCodeDinamico(const TPixDadosBRCode& dados)
         url = url.mid(8);
     if (url.isEmpty())
         throw EPixErro(QStringLiteral("Campo obrigatório, não informado: %1").arg(QStringLiteral("URL")));
+    url = ReduzirParaAscii(url);
+    // The URL shares field 26 with the PIX GUI and both sub-fields' id and length.
+    ValidarTamanho(url, kCampoMaximo - 4 - kGui.size() - 4, QStringLiteral("URL"));
 
     const QString txid = dados.TxId.trimmed();
     if (!txid.isEmpty())
         ValidarTxId(txid);
 
+    const QString cep = SomenteDigitos(dados.CEPRecebedor);
+    ValidarTamanho(cep, kCEPMaximo, QStringLiteral("CEP"));
+    const QString valor = TextoDoValor(dados.Valor);
+
     QString payload = Campo("00", QStringLiteral("01"));
-    payload += Campo("26", Campo("00", QStringLiteral("br.gov.bcb.pix")) + Campo("25", ReduzirParaAscii(url)));
+    payload += Campo("26", Campo("00", kGui) + Campo("25", url));
     payload += Campo("52", QStringLiteral("0000"));
     payload += Campo("53", QStringLiteral("986"));
-    if (dados.Valor > 0)
-        payload += Campo("54", QString::number(dados.Valor, 'f', 2));
+    if (!valor.isEmpty())
+        payload += Campo("54", valor);
     payload += Campo("58", QStringLiteral("BR"));
     payload += Campo("59", nome);
     payload += Campo("60", cidade);
-    const QString cep = SomenteDigitos(dados.CEPRecebedor);
     if (!cep.isEmpty())
         payload += Campo("61", cep);
     payload += Campo("62", Campo("05", txid.isEmpty() ? QStringLiteral("***") : txid));

@@ -31,6 +31,7 @@ void TPixEndPointCob::Clear()
 bool TPixEndPointCob::CriarCobrancaImediata(const QString& txid)
 {
     PSP().RegistrarLog(QStringLiteral("CriarCobrancaImediata( %1 )").arg(txid), 2);
+    CobSolicitada.Validar(); // before the token request: nothing goes out that the API refuses
     const QByteArray corpo = Corpo(CobSolicitada.ParaJson());
     PSP().PrepararHTTP();
     PSP().AdicionarParametroPath(txid);
@@ -74,6 +75,7 @@ void TPixEndPointCobV::Clear()
 bool TPixEndPointCobV::CriarCobranca(const QString& txid)
 {
     PSP().RegistrarLog(QStringLiteral("CriarCobranca( %1 )").arg(txid), 2);
+    CobVSolicitada.Validar();
     const QByteArray corpo = Corpo(CobVSolicitada.ParaJson());
     PSP().PrepararHTTP();
     PSP().AdicionarParametroPath(txid);

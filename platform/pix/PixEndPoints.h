@@ -39,7 +39,8 @@ public:
     TPixCobGerada CobGerada;
     TPixCobCompleta CobCompleta;
 
-    // PUT /cob/{txid} with CobSolicitada; true on 201, CobGerada filled.
+    // PUT /cob/{txid} with CobSolicitada; true on 201, CobGerada filled. A body the API would
+    // refuse raises (TPixCobSolicitada::Validar) before any request.
     bool CriarCobrancaImediata(const QString& txid);
     // GET /cob/{txid}; true on 200, CobCompleta filled. CobSolicitada is left alone.
     bool ConsultarCobrancaImediata(const QString& txid, int revisao = 0);
@@ -55,7 +56,7 @@ public:
     TPixCobVRevisada CobVRevisada;
     TPixCobVGerada CobVGerada;
 
-    // PUT /cobv/{txid} with CobVSolicitada; true on 201.
+    // PUT /cobv/{txid} with CobVSolicitada; true on 201. Checked first, like /cob.
     bool CriarCobranca(const QString& txid);
     // PATCH /cobv/{txid} with CobVRevisada; true on 200.
     bool RevisarCobranca(const QString& txid);

@@ -33,6 +33,9 @@ TPixEnderecos TPixEnderecos::DoAmbiente()
     const int nivel = qEnvironmentVariableIntValue("KAVRO_PIX_LOG_LEVEL", &ok);
     if (ok)
         e.NivelLog = nivel;
+    const int tempoLimite = qEnvironmentVariableIntValue("KAVRO_PIX_TOTAL_TIMEOUT_MS", &ok);
+    if (ok && tempoLimite > 0)
+        e.TempoLimitePadraoMs = tempoLimite;
     return e;
 }
 

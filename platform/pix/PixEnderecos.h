@@ -12,6 +12,8 @@ namespace kavro::pix {
 //   KAVRO_PIX_CA_FILE       trusted CA file (PEM); empty: the system's store
 //   KAVRO_PIX_LOG_FILE      client log file; empty: no log
 //   KAVRO_PIX_LOG_LEVEL     client log level (default 1)
+//   KAVRO_PIX_TOTAL_TIMEOUT_MS  bound of a whole request when the title's TimeOut is 0
+//                               (default 30000)
 struct TPixEnderecos {
     QString ApiProducao = QStringLiteral("https://secure.api.itau");
     QString TokenProducao = QStringLiteral("https://sts.itau.com.br");
@@ -19,6 +21,7 @@ struct TPixEnderecos {
     QString ArqCA;
     QString ArqLOG;
     int NivelLog = 1;
+    int TempoLimitePadraoMs = 30000;
 
     static TPixEnderecos DoAmbiente();
 };

@@ -16,10 +16,33 @@ struct CurlListFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// The answer as it arrives, up to its bound. Returning less than was handed over makes
+// libcurl stop the transfer with CURLE_WRITE_ERROR.
+struct RespostaLimitada {
+    QByteArray& corpo;
+    qint64 limite;
+    bool excedeu = false;
+};
+
 size_t AcumularResposta(char* dados, size_t tamanho, size_t n, void* destino)
 {
-    static_cast<QByteArray*>(destino)->append(dados, static_cast<qsizetype>(tamanho * n));
-    return tamanho * n;
+    auto& r = *static_cast<RespostaLimitada*>(destino);
+    const size_t bytes = tamanho * n;
+    if (r.corpo.size() + static_cast<qint64>(bytes) > r.limite) {
+        r.excedeu = true;
+        return 0;
+    }
+    r.corpo.append(dados, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+// libcurl's global set-up is not safe to leave to the first easy handle where threads exist;
+// it runs once, explicitly, before this client's first request.
+void IniciarCurl()
+{
+    static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (iniciado != CURLE_OK)
+        throw EPixErro(QStringLiteral("Falha ao iniciar a biblioteca HTTP: %1").arg(QString::fromUtf8(curl_easy_strerror(iniciado))));
 }
 
 } // namespace
@@ -28,6 +51,7 @@ THttpResposta ExecutarHttp(const QByteArray& metodo, const QString& url,
                            const QList<QByteArray>& cabecalhos, const QByteArray& corpo,
                            const THttpOpcoes& opcoes)
 {
+    IniciarCurl();
     std::unique_ptr<CURL, CurlEasyFree> curl(curl_easy_init());
     if (!curl)
         throw EPixErro(QStringLiteral("Falha ao iniciar a conexão HTTP"));
@@ -75,7 +99,13 @@ THttpResposta ExecutarHttp(const QByteArray& metodo, const QString& url,
     if (opcoes.TimeOutMs > 0) {
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opcoes.TimeOutMs));
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(opcoes.TimeOutMs));
+    } else if (opcoes.TempoLimitePadraoMs > 0) {
+        // No time-out of the caller's: the connect phase keeps libcurl's default, but a PSP that
+        // never answers must not hold the caller's thread for ever.
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(opcoes.TempoLimitePadraoMs));
     }
+    // An answer that declares a larger size is refused before its body is read.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opcoes.TamanhoMaximoResposta));
 
     if (metodo == "GET") {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -86,9 +116,14 @@ THttpResposta ExecutarHttp(const QByteArray& metodo, const QString& url,
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, lista.get());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AcumularResposta);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &resposta.Corpo);
+    RespostaLimitada acumulada{resposta.Corpo, opcoes.TamanhoMaximoResposta};
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &acumulada);
 
     const CURLcode rc = curl_easy_perform(h);
+    if (acumulada.excedeu || rc == CURLE_FILESIZE_EXCEEDED)
+        throw EPixErro(QStringLiteral("Erro de comunicação: resposta excede o limite de %1 bytes, Metodo: %2, URL: %3")
+                           .arg(opcoes.TamanhoMaximoResposta)
+                           .arg(QString::fromLatin1(metodo), url));
     if (rc != CURLE_OK)
         throw EPixErro(QStringLiteral("Erro de comunicação: %1, Metodo: %2, URL: %3")
                            .arg(QString::fromUtf8(curl_easy_strerror(rc)), QString::fromLatin1(metodo), url));

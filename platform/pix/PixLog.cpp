@@ -11,9 +11,11 @@ void TPixLog::Ocultar(const QString& segredo)
         segredos_ << segredo;
 }
 
+bool TPixLog::Grava(int nivel) const { return nivel <= NivelLog && !ArqLOG.trimmed().isEmpty(); }
+
 void TPixLog::Gravar(const QString& texto, int nivel) const
 {
-    if (ArqLOG.trimmed().isEmpty() || nivel > NivelLog)
+    if (!Grava(nivel))
         return;
     QString linha = texto;
     for (const QString& s : segredos_)

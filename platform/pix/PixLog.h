@@ -13,6 +13,9 @@ public:
     int NivelLog = 1;
 
     void Ocultar(const QString& segredo);
+    // Whether a line of this level would be written; callers ask before they build a large
+    // line (a request or answer body).
+    bool Grava(int nivel) const;
     void Gravar(const QString& texto, int nivel = 1) const;
 
 private:

@@ -100,10 +100,11 @@ THttpResposta TPixCDPSP::AcessarEndPoint(const QByteArray& metodo, const QString
         url += u'/' + QString::fromLatin1(QUrl::toPercentEncoding(p));
     if (!queryParams_.isEmpty())
         url += u'?' + QString::fromLatin1(CodificarFormulario(queryParams_));
-    if (!corpo.isEmpty())
+    if (!corpo.isEmpty() && RegistraLog(3))
         RegistrarLog(QStringLiteral("Corpo: ") + QString::fromLocal8Bit(corpo), 3);
     const THttpResposta r = Enviar(metodo, url, CabecalhosAutenticacao(), corpo, "application/json");
-    RegistrarLog(QStringLiteral("Resposta: ") + QString::fromUtf8(r.Corpo), 3);
+    if (RegistraLog(3))
+        RegistrarLog(QStringLiteral("Resposta: ") + QString::fromUtf8(r.Corpo), 3);
     return r;
 }
 
@@ -117,6 +118,7 @@ THttpResposta TPixCDPSP::Enviar(const QByteArray& metodo, const QString& url, QL
     THttpOpcoes opcoes = OpcoesHttp();
     opcoes.ArqCA = Cliente().Enderecos.ArqCA;
     opcoes.TimeOutMs = Cliente().TimeOut;
+    opcoes.TempoLimitePadraoMs = Cliente().Enderecos.TempoLimitePadraoMs;
     RegistrarLog(QStringLiteral("%1 %2 x-correlationID: %3").arg(QString::fromLatin1(metodo), url, QString::fromLatin1(correlacao)));
     const THttpResposta r = ExecutarHttp(metodo, url, cabecalhos, corpo, opcoes);
     RegistrarLog(QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(metodo), url).arg(r.Status));
@@ -157,8 +159,11 @@ void TPixCDPSP::TratarRetornoComErro(int status, const QByteArray& corpo, TPixPr
             problema.title = TextoStatusHttp(status);
         problema.detail = QString::fromUtf8(corpo);
     }
-    RegistrarLog(QStringLiteral("Erro %1: %2 %3").arg(problema.status).arg(problema.title, problema.detail));
+    if (RegistraLog(1))
+        RegistrarLog(QStringLiteral("Erro ") + problema.Descricao());
 }
+
+bool TPixCDPSP::RegistraLog(int nivel) const { return pixCD_ && pixCD_->Log.Grava(nivel); }
 
 void TPixCDPSP::RegistrarLog(const QString& texto, int nivel) const
 {

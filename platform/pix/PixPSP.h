@@ -53,6 +53,8 @@ public:
     // Keeps what the PSP said about a refused request; a 401 drops the token.
     void TratarRetornoComErro(int status, const QByteArray& corpo, TPixProblema& problema);
     void RegistrarLog(const QString& texto, int nivel = 1) const;
+    // Whether the client's log writes lines of this level (ask before building a large one).
+    bool RegistraLog(int nivel) const;
 
 protected:
     virtual QString URLBase() const = 0;

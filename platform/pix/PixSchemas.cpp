@@ -1,8 +1,9 @@
 #include "PixSchemas.h"
+#include "PixErro.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cmath>
+#include <limits>
 
 namespace kavro::pix {
 
@@ -38,17 +39,44 @@ TPixStatusCobranca TextoParaStatusCobranca(const QString& s)
     return TPixStatusCobranca::stcNENHUM;
 }
 
-QString PontoFixoParaTexto(std::int64_t valor)
+namespace {
+
+// Four decimals to the API's cents: divide by 100, ties to even. Works on the magnitude, so
+// every 64-bit value has one.
+std::uint64_t CentavosDoModulo(std::int64_t valor)
 {
-    const bool negativo = valor < 0;
-    std::int64_t v = negativo ? -valor : valor;
-    // four decimals to two: divide by 100, ties to even
-    std::int64_t centavos = v / 100;
-    const std::int64_t resto = v % 100;
+    const std::uint64_t v = valor < 0 ? 0 - static_cast<std::uint64_t>(valor) : static_cast<std::uint64_t>(valor);
+    std::uint64_t centavos = v / 100;
+    const std::uint64_t resto = v % 100;
     if (resto > 50 || (resto == 50 && (centavos % 2) != 0))
         ++centavos;
+    return centavos;
+}
+
+// The API's amounts match \d{1,10}\.\d{2}.
+constexpr std::uint64_t kCentavosMaximo = 999999999999;
+
+// Refuses an amount the API's pattern cannot carry; `positivo` also refuses zero, as the API
+// does for the original amount of a charge.
+void ValidarValor(std::int64_t valor, const QString& nome, bool positivo)
+{
+    const std::uint64_t centavos = CentavosDoModulo(valor);
+    const QString texto = PontoFixoParaTexto(valor);
+    if (positivo && (valor < 0 || centavos == 0))
+        throw EPixErro(QStringLiteral("%1 deve ser maior que zero: %2").arg(nome, texto));
+    if (valor < 0 && centavos != 0)
+        throw EPixErro(QStringLiteral("%1 não pode ser negativo: %2").arg(nome, texto));
+    if (centavos > kCentavosMaximo)
+        throw EPixErro(QStringLiteral("%1 excede o máximo aceito pelo PIX (9999999999.99): %2").arg(nome, texto));
+}
+
+} // namespace
+
+QString PontoFixoParaTexto(std::int64_t valor)
+{
+    const std::uint64_t centavos = CentavosDoModulo(valor);
     return QStringLiteral("%1%2.%3")
-        .arg(negativo ? QStringLiteral("-") : QString())
+        .arg(valor < 0 && centavos != 0 ? QStringLiteral("-") : QString())
         .arg(centavos / 100)
         .arg(centavos % 100, 2, 10, QChar(u'0'));
 }
@@ -67,7 +95,9 @@ std::int64_t TextoParaPontoFixo(const QString& texto)
     bool ok1 = false, ok2 = false;
     const std::int64_t i = inteira.isEmpty() ? 0 : inteira.toLongLong(&ok1);
     const std::int64_t f = frac.toLongLong(&ok2);
-    if ((!inteira.isEmpty() && !ok1) || !ok2)
+    // Unreadable text, or more than the fixed point holds, reads as no amount.
+    if ((!inteira.isEmpty() && !ok1) || !ok2 || i < 0 || f < 0
+        || i > (std::numeric_limits<std::int64_t>::max() - f) / 10000)
         return 0;
     const std::int64_t v = i * 10000 + f;
     return negativo ? -v : v;
@@ -123,14 +153,17 @@ void TPixLocation::LerJson(const QJsonObject& o)
     txid = o.value(QStringLiteral("txid")).toString();
 }
 
+void TPixCobSolicitada::Validar() const
+{
+    if (expiracao <= 0)
+        throw EPixErro(QStringLiteral("Tempo de expiração da cobrança deve ser maior que zero: %1").arg(expiracao));
+    ValidarValor(valorOriginal, QStringLiteral("Valor original"), true);
+}
+
 QJsonObject TPixCobSolicitada::ParaJson() const
 {
     QJsonObject o;
-    QJsonObject cal;
-    if (expiracao > 0)
-        cal[QStringLiteral("expiracao")] = expiracao;
-    if (!cal.isEmpty())
-        o[QStringLiteral("calendario")] = cal;
+    o[QStringLiteral("calendario")] = QJsonObject{{QStringLiteral("expiracao"), expiracao}};
     if (!devedor.vazio())
         o[QStringLiteral("devedor")] = devedor.ParaJson();
     QJsonObject valor;
@@ -173,14 +206,33 @@ void TPixCobGerada::LerJson(const QJsonObject& o)
 
 QString TPixCobGerada::AsJSON() const { return JsonParaTexto(json); }
 
+void TPixCobVSolicitada::Validar() const
+{
+    if (validadeAposVencimento && *validadeAposVencimento < 0)
+        throw EPixErro(QStringLiteral("Dias para pagamento após o vencimento não podem ser negativos: %1")
+                           .arg(*validadeAposVencimento));
+    ValidarValor(valorOriginal, QStringLiteral("Valor original"), true);
+    if (multaModalidade != TPixValoresModalidade::pvmNenhum)
+        ValidarValor(multaValorPerc, QStringLiteral("Valor da multa"), false);
+    if (jurosModalidade != TPixJurosModalidade::pjmNenhum)
+        ValidarValor(jurosValorPerc, QStringLiteral("Valor dos juros"), false);
+    if (descontoModalidade != TPixDescontoModalidade::pdmNenhum) {
+        ValidarValor(descontoValorPerc, QStringLiteral("Valor do desconto"), false);
+        for (const auto& d : descontoDataFixa)
+            ValidarValor(d.valorPerc, QStringLiteral("Valor do desconto"), false);
+    }
+}
+
 QJsonObject TPixCobVSolicitada::ParaJson() const
 {
     QJsonObject o;
     QJsonObject cal;
     if (dataDeVencimento.isValid())
         cal[QStringLiteral("dataDeVencimento")] = DataIso(dataDeVencimento);
-    if (validadeAposVencimento > 0)
-        cal[QStringLiteral("validadeAposVencimento")] = validadeAposVencimento;
+    // 0 is a value of its own (payable up to the due date only); absent, the PSP applies its
+    // default of 30 days.
+    if (validadeAposVencimento)
+        cal[QStringLiteral("validadeAposVencimento")] = *validadeAposVencimento;
     o[QStringLiteral("calendario")] = cal;
     if (!devedor.vazio())
         o[QStringLiteral("devedor")] = devedor.ParaJson();
@@ -217,6 +269,26 @@ QJsonObject TPixCobVRevisada::ParaJson() const
     if (status != TPixStatusCobranca::stcNENHUM)
         o[QStringLiteral("status")] = StatusCobrancaParaTexto(status);
     return o;
+}
+
+QString TPixProblema::Descricao() const
+{
+    QStringList partes;
+    if (status != 0)
+        partes << QString::number(status);
+    if (!title.isEmpty())
+        partes << title;
+    QString texto = partes.join(u' ');
+    if (!detail.isEmpty())
+        texto += (texto.isEmpty() ? QString() : QStringLiteral(" - ")) + detail;
+    for (const TPixViolacao& v : violacoes) {
+        texto += QStringLiteral("; ") + v.propriedade + QStringLiteral(": ") + v.razao;
+        if (!v.valor.isEmpty())
+            texto += QStringLiteral(" (") + v.valor + u')';
+    }
+    if (!correlationId.isEmpty())
+        texto += QStringLiteral(" [correlationId ") + correlationId + u']';
+    return texto;
 }
 
 void TPixProblema::LerJson(const QJsonObject& o)

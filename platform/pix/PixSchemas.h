@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace kavro::pix {
 
@@ -52,7 +53,7 @@ struct TPixLocation {
 };
 
 struct TPixCobSolicitada {
-    int expiracao = 0;
+    int expiracao = 0;   // seconds; the API takes only a positive lifetime
     TPixDevedor devedor;
     std::int64_t valorOriginal = 0;
     bool modalidadeAlteracao = false;
@@ -60,6 +61,9 @@ struct TPixCobSolicitada {
     QString solicitacaoPagador;
 
     void Clear() { *this = TPixCobSolicitada{}; }
+    // Raises, with the operator's message, what the API would refuse: a lifetime that is not
+    // positive, an amount that is not positive or has more than ten integer digits.
+    void Validar() const;
     QJsonObject ParaJson() const;
 };
 
@@ -98,7 +102,7 @@ struct TPixDescontoDataFixa {
 
 struct TPixCobVSolicitada {
     QDate dataDeVencimento;
-    int validadeAposVencimento = 0;
+    std::optional<int> validadeAposVencimento; // days; unset leaves the PSP's default of 30
     TPixDevedor devedor;
     std::int64_t valorOriginal = 0;
     TPixValoresModalidade multaModalidade = TPixValoresModalidade::pvmNenhum;
@@ -111,6 +115,10 @@ struct TPixCobVSolicitada {
     QString chave;
 
     void Clear() { *this = TPixCobVSolicitada{}; }
+    // Raises what the API would refuse: negative days after the due date, an original amount
+    // that is not positive, a fine, interest or discount value that is negative, or any
+    // amount with more than ten integer digits.
+    void Validar() const;
     QJsonObject ParaJson() const;
 };
 
@@ -132,6 +140,8 @@ struct TPixProblema {
 
     void Clear() { *this = TPixProblema{}; }
     bool vazio() const { return type.isEmpty() && title.isEmpty() && status == 0 && detail.isEmpty(); }
+    // One line for the log and the caller: status, title, detail, violations, correlation id.
+    QString Descricao() const;
     void LerJson(const QJsonObject& o);
 };
 

@@ -1,4 +1,6 @@
 #include "Titulo.h"
+#include "Bancos.h"
+#include "Febraban.h"
 
 namespace kavro::slips {
 
@@ -8,5 +10,16 @@ TTitulo::TTitulo()
 }
 
 TTitulo::~TTitulo() = default;
+
+QString TTitulo::CodigoBarras() const
+{
+    const auto banco = BancoDoTitulo(*this);
+    return febraban::MontarCodigoBarras(banco->Numero(), Vencimento, ValorDocumento, banco->CampoLivre(*this));
+}
+
+QString TTitulo::LinhaDigitavel() const
+{
+    return febraban::LinhaDigitavel(CodigoBarras());
+}
 
 } // namespace kavro::slips

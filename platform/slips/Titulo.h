@@ -1,8 +1,13 @@
 #pragma once
-// The bank-slip title and the PIX data it carries. The PIX operations that work on a title
-// live above this layer (payments/pix) as free functions taking the title, so the slip
+// The bank-slip title: what the slip says (bank account, payee, payer, dates, amount,
+// instructions) and the PIX data it carries. The PIX operations and the slip outputs that work
+// on a title live above this layer (payments/) as free functions taking the title, so the slip
 // component never depends on the payment code.
+#include <kavro/payments/Export.h>
+
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kavro::slips {
@@ -54,9 +59,37 @@ public:
     void Limpar() { *this = TQrCodePIX{}; }
 };
 
-// The bank-slip title. It owns its PIX settings and its PIX result for its whole life; the
-// operations hand out references to them and callers never free them.
-class TTitulo {
+enum class TSimNao { tNao, tSim };
+
+struct TEndereco {
+    QString Logradouro;
+    QString Numero;
+    QString Complemento;
+    QString Bairro;
+    QString Cidade;
+    QString UF;
+    QString CEP;
+};
+
+// The payee (beneficiário) or the payer (pagador).
+struct TPessoa {
+    QString Nome;
+    QString CNPJCPF;   // punctuation allowed; printed as given
+    TEndereco Endereco;
+};
+
+// The payee's account at the bank that collects the slip. Numbers are digits only; a check
+// digit left empty is computed where the bank defines it.
+struct TContaBancaria {
+    QString CodigoBanco;          // three digits, compared as text: "341", "104", "021"...
+    QString Agencia;
+    QString AgenciaDigito;
+    QString Conta;
+    QString ContaDigito;
+    QString CodigoBeneficiario;   // the payee's code at the bank (Caixa: six digits)
+};
+
+class KAVRO_PAYMENTS_API TTitulo {
 public:
     TTitulo();
     ~TTitulo();
@@ -67,6 +100,37 @@ public:
     const TEmissaoQrCode& EmissaoQrCode() const { return *emissaoQrCode_; }
     TQrCodePIX& QRCodePix() { return *qrCodePix_; }
     const TQrCodePIX& QRCodePix() const { return *qrCodePix_; }
+
+    // Why the last PIX operation came back empty: the PSP's problem details when it refused
+    // the request, or the error an operation that never raises kept to itself. Empty after an
+    // operation that went through.
+    QString UltimoErroPix;
+
+    TContaBancaria Conta;
+    TPessoa Beneficiario;
+    TPessoa Pagador;
+    QString Carteira;             // Itaú: three digits; Caixa: "RG" (registered) or "SR"
+    QString NossoNumero;          // the bank's number of the title, without its check digit
+    QString NumeroDocumento;      // the payee's own number (invoice, order)
+    QString EspecieDoc = QStringLiteral("DM");
+    QString Aceite = QStringLiteral("N");
+    QDate DataDocumento;
+    QDate DataProcessamento;      // empty: the date the slip is printed
+    QDate Vencimento;
+    double ValorDocumento = 0;    // reais; printed and coded to the cent
+    QStringList Instrucoes;       // the instruction lines printed on every part of the slip
+    QString LocalPagamento;       // empty: the bank's usual text
+    // The 25-digit free field of the bar code, for banks whose free field this component does
+    // not build itself (every bank but Itaú and Caixa); ignored for those two.
+    QString CampoLivre;
+    int CobrancaRegistrada = 0;   // 0: billing without registration at the bank
+    TSimNao ImprimeFichaRegistro = TSimNao::tNao;
+
+    // The 44 digits of the bar code and the 47 digits of the digitable line, written in its
+    // five fields ("34191.09123 34567.800056 71234.570001 7 99990000123456"). Both raise
+    // EBoletoErro, in Portuguese, when the title cannot make a valid slip.
+    QString CodigoBarras() const;
+    QString LinhaDigitavel() const;
 
 private:
     std::unique_ptr<TEmissaoQrCode> emissaoQrCode_;

@@ -4,11 +4,50 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace kavro::ui {
 
-CxMemo::CxMemo(QWidget* parent) : QPlainTextEdit(parent)
+namespace {
+// A flagged line remembers the text it was flagged with: once the text differs, the flag no
+// longer holds.
+struct LineFlag : QTextBlockUserData {
+    explicit LineFlag(QString flaggedText) : text(std::move(flaggedText)) {}
+    QString text;
+};
+
+bool holdsFlag(const QTextBlock& block)
+{
+    const auto* flag = static_cast<const LineFlag*>(block.userData());
+    return flag && flag->text == block.text();
+}
+} // namespace
+
+// Draws flagged lines in red. Its formats are the layout's own, not the document's: nothing of
+// them is saved in the text or inherited by what is typed after a flagged line.
+class CxMemo::FlagPainter : public QSyntaxHighlighter {
+public:
+    explicit FlagPainter(QTextDocument* document) : QSyntaxHighlighter(document)
+    {
+        format_.setForeground(QColor(0xB0, 0x00, 0x00));
+        format_.setBackground(QColor(0xFF, 0xE1, 0xE1));
+    }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        if (holdsFlag(currentBlock()))
+            setFormat(0, int(text.size()), format_);
+    }
+
+private:
+    QTextCharFormat format_;
+};
+
+CxMemo::CxMemo(QWidget* parent) : QPlainTextEdit(parent), flagPainter_(new FlagPainter(document()))
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -54,6 +93,27 @@ QStringList CxMemo::lines() const
 void CxMemo::setLines(const QStringList& lines)
 {
     setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void CxMemo::setFlaggedLines(const std::vector<int>& indexes)
+{
+    std::vector<int> wanted = indexes;
+    std::sort(wanted.begin(), wanted.end());
+    auto next = wanted.begin();
+    int index = 0;
+    // one walk over the lines; only those whose flag changes are drawn again
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next(), ++index) {
+        while (next != wanted.end() && *next < index)
+            ++next;
+        const bool flag = next != wanted.end() && *next == index;
+        const bool flagged = holdsFlag(block);
+        if (flag && !flagged)
+            block.setUserData(new LineFlag(block.text()));
+        else if (!flag && block.userData())
+            block.setUserData(nullptr);
+        if (flag != flagged)
+            flagPainter_->rehighlightBlock(block);
+    }
 }
 
 void CxMemo::contextMenuEvent(QContextMenuEvent* event)

@@ -1,9 +1,12 @@
 #pragma once
 // The component pack's memo: a multi-line text box whose lines can be counted, read and
 // replaced one at a time, in place. Lines are counted as the platform counts them: a final line
-// break ends the last line, it does not start an empty one.
+// break ends the last line, it does not start an empty one. Lines can be flagged: a flagged line
+// is drawn in red until it is edited, without its text changing.
 
 #include <QPlainTextEdit>
+
+#include <vector>
 
 namespace kavro::ui {
 
@@ -19,8 +22,17 @@ public:
     QStringList lines() const;
     void setLines(const QStringList& lines);
 
+    // Flags the lines at these indexes and clears every other line's flag. A flag is kept in the
+    // line itself and drawn over it: the text, the undo history and what is typed next stay as
+    // they are, and a flagged line that is edited loses its flag.
+    void setFlaggedLines(const std::vector<int>& indexes);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    class FlagPainter;
+    FlagPainter* flagPainter_;
 };
 
 } // namespace kavro::ui

@@ -1,14 +1,51 @@
 #include "DbGrid.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyleOptionHeader>
 
 namespace kavro::ui {
+
+namespace {
+// The indicator column left of the rows: a marker on the current row, no row numbers (a
+// 12-pixel column cannot show them whole).
+class RowIndicator : public QHeaderView {
+public:
+    explicit RowIndicator(QTableView* view) : QHeaderView(Qt::Vertical, view), view_(view) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const QModelIndex current = view_->currentIndex();
+        if (!current.isValid() || current.row() != logicalIndex)
+            return;
+        const QPoint middle = rect.center();
+        const QPolygon marker({QPoint(middle.x() - 2, middle.y() - 4), QPoint(middle.x() - 2, middle.y() + 4),
+                               QPoint(middle.x() + 2, middle.y())});
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::WindowText));
+        painter->drawPolygon(marker);
+        painter->restore();
+    }
+
+private:
+    const QTableView* view_;
+};
+} // namespace
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setHighlightSections(false);
@@ -33,6 +70,7 @@ void DbGrid::setQuery(db::Query* query, std::vector<GridColumn> columns)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.isValid())
             selectedColumn_ = current.column();
+        verticalHeader()->viewport()->update();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyWidths();

@@ -3,13 +3,45 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace kavro::ui {
+
+namespace {
+constexpr int kGap = 1;
+
+QRect contentArea(const QWidget& button)
+{
+    return button.rect().adjusted(1, 1, -1, -1);
+}
+} // namespace
 
 FlatToolButton::FlatToolButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(12, 12));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QRect FlatToolButton::captionRect() const
+{
+    const QRect area = contentArea(*this);
+    const int height = fontMetrics().height();
+    return QRect(area.left(), area.bottom() + 1 - height, area.width(), height);
+}
+
+QRect FlatToolButton::glyphRect() const
+{
+    const QRect area = contentArea(*this);
+    const int room = captionRect().top() - kGap - area.top();
+    const int side = std::max(0, std::min({iconSize().width(), iconSize().height(), room}));
+    return QRect(area.center().x() + 1 - (side + 1) / 2, area.top() + (room - side) / 2, side, side);
+}
+
+QString FlatToolButton::shownCaption() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, captionRect().width(), Qt::TextShowMnemonic);
 }
 
 void FlatToolButton::paintEvent(QPaintEvent*)
@@ -22,14 +54,10 @@ void FlatToolButton::paintEvent(QPaintEvent*)
     option.icon = QIcon();
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 
-    const QRect area = rect().adjusted(1, 1, -1, -1);
-    const QSize glyph = iconSize();
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-    icon().paint(&painter, QRect(area.center().x() - glyph.width() / 2, area.top(), glyph.width(), glyph.height()),
-                 Qt::AlignCenter, mode);
-    const QRect caption(area.left(), area.top() + glyph.height(), area.width(), area.height() - glyph.height());
+    icon().paint(&painter, glyphRect(), Qt::AlignCenter, mode);
     painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+    painter.drawText(captionRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, shownCaption());
 }
 
 } // namespace kavro::ui

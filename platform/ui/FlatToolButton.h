@@ -1,6 +1,8 @@
 #pragma once
 // A flat tool bar button with its glyph above the caption, laid out to fit the platform's
-// 26-pixel buttons: Qt's own under-icon layout needs more height than that.
+// 26-pixel buttons: Qt's own under-icon layout needs more height than that. Like the platform's
+// flat buttons it never takes the keyboard focus, so a click leaves the focus where the user
+// was typing.
 
 #include <QToolButton>
 
@@ -10,6 +12,13 @@ class FlatToolButton : public QToolButton {
     Q_OBJECT
 public:
     explicit FlatToolButton(QWidget* parent = nullptr);
+
+    // Where the glyph and the caption are drawn: the glyph on top (shrunk when the caption
+    // would not fit under it), one pixel of space, then one line of caption.
+    QRect glyphRect() const;
+    QRect captionRect() const;
+    // The caption as drawn: whole when it fits the button's width, elided otherwise.
+    QString shownCaption() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

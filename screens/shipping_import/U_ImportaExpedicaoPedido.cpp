@@ -143,7 +143,11 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     memoPage->setContentsMargins(0, 0, 0, 0);
     cxMemoCodigoBarras = new ui::CxMemo(TabSheet1);
     cxMemoCodigoBarras->setObjectName(QStringLiteral("cxMemoCodigoBarras"));
-    memoPage->addWidget(cxMemoCodigoBarras);
+    memoPage->addWidget(cxMemoCodigoBarras, 1);
+    lblResultadoEtiquetas = new QLabel(TabSheet1);
+    lblResultadoEtiquetas->setObjectName(QStringLiteral("lblResultadoEtiquetas"));
+    lblResultadoEtiquetas->setContentsMargins(4, 2, 4, 2);
+    memoPage->addWidget(lblResultadoEtiquetas);
     PageControl1->addTab(TabSheet1, QStringLiteral("Código de Barras"));
 
     TabSheet3 = new QWidget(PageControl1);
@@ -223,6 +227,8 @@ void TF_ImportaExpedicaoPedido::FormShow()
 {
     TF_Single_Form5::FormShow();
     PageControl1->setCurrentWidget(TabSheet1);
+    // the operator's first read goes into the order field
+    EdtPedido->setFocus();
 }
 
 void TF_ImportaExpedicaoPedido::ExibirTela(bool modal)

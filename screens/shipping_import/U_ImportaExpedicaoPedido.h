@@ -5,6 +5,10 @@
 #include "framework/forms/C_Form5.h"
 
 #include <QPointer>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -52,6 +56,8 @@ public:
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     ui::CxMemo* cxMemoCodigoBarras;
+    // Below the memo: how many lines the last box check accepted and how many it rejected.
+    QLabel* lblResultadoEtiquetas;
     QWidget* TabSheet3;
     ui::CxGrid* cxGrid1;
 
@@ -77,15 +83,43 @@ protected:
     void FormShow() override;
 
 private:
+    // The boxes the last box check accepted, as looked up, and the order they were checked for.
+    struct CheckedBoxes {
+        double pedido = 0;
+        QStringList caixas;
+    };
+
     void buildToolBar();
     void buildOrderGroup();
     void buildBoxesGroup();
     void buildQueries();
     void connectHandlers();
+    // Looks up every memo line, marks the lines it cannot accept and writes the accepted ones
+    // into the selection table; `rejected` receives the indexes of the marked lines.
+    void checkLines(QStringList& accepted, std::vector<int>& rejected);
+    // Colours the rejected lines and shows the counts below the memo.
+    void showCheckResult(qsizetype accepted, const std::vector<int>& rejected);
+    // Empties the selection table and reopens Q_InsereCodigoBarra to append to it.
+    void clearSelection();
+    // Refuses a shipment of boxes that were not checked for the order being shipped.
+    void requireBoxesCheckedFor(double pedido) const;
+    // Writes this screen's accepted boxes into the selection table again: the module's other
+    // screens share the table and may have written their own boxes since this screen's check.
+    void writeSelection(const QStringList& caixas);
+    // Reopens the shipment summary for the validated order.
+    void openExpedicao();
     // Reopens the shipment summary and enables the reversal when the order has shipped boxes.
     void refreshExpedicao();
     // Shows or hides the wait panel and lets it be drawn.
     void setProcessing(bool visible);
+
+    // The order number the last successful validation read, which every statement of the
+    // screen receives; empty while the order is not validated.
+    std::optional<double> validatedOrder_;
+    std::optional<CheckedBoxes> checkedBoxes_;
+    // A box check, shipment or reversal is running: it processes pending events (to draw the
+    // wait panel, behind a message box), and none may be started again meanwhile.
+    bool actionRunning_ = false;
 };
 
 // The screen most recently created by Ex_F_ImportaExpedicaoPedido (empty once destroyed).

@@ -218,7 +218,10 @@ TEST_F(QueryTest, AStatementWithoutAQueryNameIsNamedByItsOwnNameOrText)
 {
     db::Query unnamed(QStringLiteral("Data_Base"));
     unnamed.setSession(session);
-    unnamed.setStatement(db::Statement{{"select ?1 from pedido"}, {}, "ConsultaDePedidos"});
+    db::Statement kept;
+    kept.lines = QStringList{"select ?1 from pedido"};
+    kept.name = "ConsultaDePedidos";
+    unnamed.setStatement(kept);
     EXPECT_THROW(
         {
             try {

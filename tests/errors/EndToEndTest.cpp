@@ -73,3 +73,17 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
     module.function<KavroLibExitFn>("LibExit")();
     module.unload();
 }
+
+TEST_F(EndToEnd, QtsOwnDialogsReadPortugueseWhileTheModuleIsLoaded)
+{
+    const QString english = QCoreApplication::translate("QPrintDialog", "Print");
+    ASSERT_EQ(english, "Print");
+    {
+        LoadedLibrary module(QStringLiteral(KAVRO_MODULE_PATH));
+        EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+        module.function<KavroLibExitFn>("LibExit")();
+        module.unload();
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), english);
+}

@@ -4,6 +4,7 @@
 #include "framework/errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/UserError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +81,26 @@ TEST_F(ErrorWindow, OrdinaryErrorShowsTheHostsWordingAndCopiesBothTextsExactly)
         EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), clipboardFor(c.shown, c.raw).toUtf8());
     }
     EXPECT_TRUE(responder.messages.isEmpty());
+}
+
+TEST_F(ErrorWindow, AnErrorWordedForTheUserKeepsItsCauseForTheTechnicalCopy)
+{
+    installHandler();
+    const QString told = QStringLiteral("Informe um número de pedido válido");
+    const QString cause = QStringLiteral("'12a' não é um valor de ponto flutuante válido");
+    QStringList shown;
+    responder.onExec = [&](QDialog&) {
+        shown << erro.textoExibido();
+        erro.Copiarinformaestcnicas1->trigger();
+        // a second one arriving while the window is open waits, and keeps its cause too
+        if (shown.size() == 1)
+            ui::runGuarded(nullptr, [&] { throw ui::EUserError(told + QStringLiteral("!"), cause + QStringLiteral("!")); });
+        return int(QDialog::Accepted);
+    };
+    ui::runGuarded(nullptr, [&] { throw ui::EUserError(told, cause); });
+    EXPECT_EQ(shown, (QStringList{told, told + "!"}));
+    EXPECT_EQ(erro.mensagemTecnica(), cause + "!");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor(told + "!", cause + "!"));
 }
 
 TEST_F(ErrorWindow, CtbOnlineAnywhereInTheMessageIsAnAccountingSignalOnlyInCapitals)

@@ -4,11 +4,16 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CxGrid.h"
+#include "platform/ui/QtTexts.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QHeaderView>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
@@ -219,4 +224,35 @@ TEST_F(Report, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
     screen.B_Imprime->click();
     EXPECT_FALSE(QFileInfo::exists(cancelled));
     EXPECT_EQ(responder.messages.size(), 1);
+}
+
+TEST_F(Report, ThePrintDialogReadsPortugueseAndProposesAFileNamedAfterTheReport)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the dialog proposes it instead of a file";
+    const ui::PortugueseQtTexts portuguese;
+    ASSERT_TRUE(portuguese.loaded()) << "Qt's Portuguese translations are missing (qt6-translations-l10n)";
+    record();
+    TF_ProcessarContabilizacaoInconsistencia screen;
+    QString file;
+    QString title;
+    QStringList buttons;
+    responder.onExec = [&](QDialog& dialog) {
+        dialog.show();
+        title = dialog.windowTitle();
+        for (auto* edit : dialog.findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->text().endsWith(QStringLiteral(".pdf")))
+                file = edit->text();
+        for (auto* button : dialog.findChildren<QAbstractButton*>())
+            if (button->isVisible())
+                buttons << button->text();
+        dialog.hide();
+        return int(QDialog::Rejected);
+    };
+    screen.B_Imprime->click();
+    EXPECT_EQ(title, "Imprimir");
+    EXPECT_TRUE(buttons.contains("&Imprimir")) << buttons.join(", ").toStdString();
+    EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join(", ").toStdString();
+    EXPECT_EQ(file, QDir::home().filePath(QStringLiteral("Inconsistências Contábeis.pdf")));
+    EXPECT_TRUE(responder.messages.isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/FlatToolButton.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -124,4 +125,17 @@ TEST(BaseForm, TelaAtualNamesTheLastScreenShownUntilAnyIsDestroyed)
     a.reset(); // another screen goes away: the name is cleared whatever it was
     EXPECT_EQ(TF_Single_Form5::TelaAtual, "");
     EXPECT_TRUE(b->isVisible());
+}
+
+TEST(BaseForm, AToolButtonTooNarrowForItsCaptionElidesItInsideItself)
+{
+    SampleForm form;
+    auto* exit = qobject_cast<kavro::ui::FlatToolButton*>(form.findChild<QToolButton*>("B_Sair"));
+    ASSERT_NE(exit, nullptr);
+    exit->setText(QStringLiteral("Validar &Código de Barras"));
+    const QString shown = exit->shownCaption();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Val"))) << shown.toStdString();
+    EXPECT_LE(exit->fontMetrics().horizontalAdvance(QString(shown).remove('&')), exit->captionRect().width());
+    EXPECT_TRUE(exit->rect().contains(exit->captionRect()));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 namespace kavro::test {
@@ -58,6 +59,27 @@ TEST_F(GridAdditionsTest, CustomDrawChoosesTheCellColours)
     });
     EXPECT_EQ(grid.cellPaint(2, 1).background, QColor(Qt::yellow));
     EXPECT_EQ(grid.cellPaint(1, 1).background, plain);
+}
+
+TEST_F(GridAdditionsTest, TheRowIndicatorMarksTheCurrentRowAndNumbersNone)
+{
+    ui::DbGrid grid;
+    grid.setQuery(&query);
+    grid.resize(300, 200);
+    grid.show();
+    QHeaderView* indicator = grid.verticalHeader();
+    EXPECT_EQ(indicator->width(), 12);
+    const auto drawn = [indicator](int row) {
+        return indicator->viewport()
+            ->grab(QRect(0, indicator->sectionViewportPosition(row), indicator->width(), indicator->sectionSize(row)))
+            .toImage();
+    };
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    EXPECT_EQ(drawn(2), drawn(3)); // no row numbers: the rows look alike
+    EXPECT_NE(drawn(1), drawn(2)); // the marker on the current row
+    grid.setCurrentIndex(grid.model()->index(3, 1));
+    EXPECT_EQ(drawn(1), drawn(2));
+    EXPECT_NE(drawn(3), drawn(2));
 }
 
 TEST_F(GridAdditionsTest, ClickableTitlesAreBoldAndReportTheColumn)

@@ -23,6 +23,8 @@ TEST(Predicado, BuildsEachComparisonWithTheValueAsOneLiteral)
         {">=", QStringLiteral("a_b%"), QStringLiteral(">= 'a_b%' ")},
         {"", QStringLiteral("x"), QStringLiteral(" 'x' ")},
         {"contendo", QStringLiteral("x"), QStringLiteral("contendo 'x' ")}, // word operators are exact
+        // control characters never reach the statement: a NUL would end its text there
+        {"Iniciado", QStringLiteral("mer") + QChar(0) + QStringLiteral("c\x01\tado"), QStringLiteral("LIKE 'mercado%' ")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(predicado(QString::fromLatin1(c.op), c.value), c.expected) << c.op;

@@ -211,6 +211,22 @@ TEST_F(PesquisaGlobal5ReportTest, CancelAndFailuresResetTheParameters)
     EXPECT_TRUE(dialog.parametrosPesquisa.Sql.isEmpty());
 }
 
+TEST_F(PesquisaGlobal5ReportTest, TheFirstDataColumnIsNeverNarrowerThanFiftyPixels)
+{
+    // enough columns for the grid to fit each to its contents, the first of them one letter wide
+    dialog.parametrosPesquisa.Sql = QStringLiteral("select 'x' a, codigo_cliente, razao_social, cidade from kavro_fin.cliente");
+    int first = 0;
+    int second = 0;
+    answer([&](QDialog&) {
+        first = view()->columnWidth(1);
+        second = view()->columnWidth(2);
+    });
+    dialog.Open();
+    EXPECT_GE(first, 50);
+    EXPECT_GT(second, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
 {
     int few = 0;
@@ -230,7 +246,7 @@ TEST_F(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
     QStringList offered;
     answer([&](QDialog&) {
         many = visibleColumns();
-        manyMode = view()->horizontalHeader()->sectionResizeMode(1);
+        manyMode = view()->horizontalHeader()->sectionResizeMode(2);
         for (int i = 0; i < dialog.ComboBox1->count(); ++i)
             offered << dialog.ComboBox1->itemText(i);
     });

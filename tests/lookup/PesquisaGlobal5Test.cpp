@@ -241,13 +241,45 @@ TEST_F(PesquisaGlobal5Test, SearchStateCarriesOverAndTheOrderFieldIsOneQuotedNam
         dialog.Word_Search->setText(QStringLiteral("texto"));
     });
     dialog.Open(kCustomers, 1, 2, 1, pgWordSearch);
-    QStringList text;
-    answer([&](QDialog&) { text = dialog.Query->sql(); });
-    dialog.Open(kCustomers, 1, 2, 1, pgWordSearch, QStringLiteral(" razao_social\" desc, \"cidade "));
     EXPECT_TRUE(dialog.RadioMinuscula->isChecked());
     EXPECT_EQ(dialog.Word_Search->text(), QStringLiteral("texto"));
     EXPECT_TRUE(dialog.B_Localiza->isEnabled());
-    EXPECT_EQ(text.last(), QStringLiteral("ORDER BY \"razao_social\"\" desc, \"\"cidade\""));
+
+    // The whole text is one name, which the database does not know: it refuses the order
+    // instead of reading a second column out of it (or the name as a string).
+    try {
+        dialog.Open(kCustomers, 1, 2, 1, pgWordSearch, QStringLiteral(" razao_social\" desc, \"cidade "));
+        ADD_FAILURE() << "an order by an unknown name was accepted";
+    } catch (const kavro::Exception& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("no such column: razao_social\" desc, \"cidade")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(dialog.Query->sql().last(), QStringLiteral("ORDER BY \"razao_social\"\" desc, \"\"cidade\""));
+    EXPECT_EQ(responder.modalRuns.size(), 1); // the refused lookup was never shown
+}
+
+TEST_F(PesquisaGlobal5Test, AValueWithAControlCharacterIsSearchedWithoutIt)
+{
+    answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("merce") + QChar(0) + QStringLiteral("aria")); });
+    EXPECT_EQ(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).toInt(), 102);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    for (const QString& sql : statements)
+        EXPECT_FALSE(sql.contains(QChar(0)));
+}
+
+TEST_F(PesquisaGlobal5Test, ASearchWithNoColumnChosenIsRefusedByTheDatabase)
+{
+    int rows = -1;
+    answer([&](QDialog&) {
+        dialog.ComboBox1->setCurrentIndex(-1);
+        dialog.Word_Search->setText(QStringLiteral("x"));
+        dialog.B_Localiza->click();
+        rows = dialog.DBGrid1->model()->rowCount();
+    });
+    dialog.Open(kCustomers, 1, 2, 3, pgWordSearch);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("no such column"))) << errors[0].toStdString();
+    EXPECT_EQ(rows, 0);
 }
 
 TEST_F(PesquisaGlobal5Test, FailuresReachTheHandler)

@@ -1,7 +1,5 @@
 #include "LocalPsp.h"
 
-#include <platform/pix/PixBRCode.h>
-
 #include <httplib.h>
 
 #include <QDate>
@@ -10,7 +8,10 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 
 namespace kavro::test {
 
@@ -19,6 +20,8 @@ namespace {
 QString Txt(const std::string& s) { return QString::fromStdString(s); }
 
 QString NovoId() { return QUuid::createUuid().toString(QUuid::Id128); }
+
+constexpr size_t kPedacoInflado = 64 * 1024;
 
 void Responder(httplib::Response& res, int status, const QJsonObject& o, const char* tipo = "application/json")
 {
@@ -44,6 +47,29 @@ bool Casa(const QString& padrao, const QString& texto)
     return QRegularExpression(QStringLiteral("^(?:") + padrao + QStringLiteral(")$")).match(texto).hasMatch();
 }
 
+// The PSP's own copy-and-paste text of a charge, made here and not by the client under test:
+// EMV TLV fields and a CRC-16/CCITT-FALSE worked a nibble at a time from a table.
+QByteArray Tlv(const char* id, const QByteArray& valor)
+{
+    return QByteArray(id) + QByteArray::number(valor.size()).rightJustified(2, '0') + valor;
+}
+
+QByteArray CopiaEColaDoPsp(const QString& location)
+{
+    static constexpr std::uint16_t tabela[16] = {0x0000, 0x1021, 0x2042, 0x3063, 0x4084, 0x50A5, 0x60C6, 0x70E7,
+                                                 0x8108, 0x9129, 0xA14A, 0xB16B, 0xC18C, 0xD1AD, 0xE1CE, 0xF1EF};
+    QByteArray p = Tlv("00", "01") + Tlv("26", Tlv("00", "br.gov.bcb.pix") + Tlv("25", location.toLatin1()))
+                   + Tlv("52", "0000") + Tlv("53", "986") + Tlv("58", "BR") + Tlv("59", "PSP LOCAL RECEBEDOR")
+                   + Tlv("60", "SAO PAULO") + Tlv("62", Tlv("05", "***")) + "6304";
+    std::uint16_t crc = 0xFFFF;
+    for (const char c : p) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        crc = static_cast<std::uint16_t>((crc << 4) ^ tabela[(crc >> 12) ^ (byte >> 4)]);
+        crc = static_cast<std::uint16_t>((crc << 4) ^ tabela[(crc >> 12) ^ (byte & 0x0F)]);
+    }
+    return p + QByteArray::number(crc, 16).rightJustified(4, '0').toUpper();
+}
+
 // Collects the schema violations of a request body, in the PIX API's "violacoes" form.
 class Violacoes {
 public:
@@ -60,6 +86,18 @@ public:
         }
         if (!v.isString() || !Casa(QStringLiteral(R"(\d{1,10}\.\d{2})"), v.toString()))
             Add(prop, QStringLiteral("não respeita o schema"));
+    }
+    // The original amount of a charge: the pattern, and not zero.
+    void Original(const QString& prop, const QJsonValue& v)
+    {
+        Valor(prop, v, true);
+        if (Casa(QStringLiteral(R"(0+\.00)"), v.toString()))
+            Add(prop, QStringLiteral("valor zero"));
+    }
+    void Obrigatorio(const QString& prop, const QJsonObject& o, const QString& membro)
+    {
+        if (!o.value(membro).isObject())
+            Add(prop + u'.' + membro, QStringLiteral("campo obrigatório ausente"));
     }
     void Data(const QString& prop, const QJsonValue& v)
     {
@@ -111,6 +149,7 @@ void ValidarCob(Violacoes& v, const QJsonObject& o)
     v.SoMembros(QStringLiteral("cob"), o, {QStringLiteral("calendario"), QStringLiteral("devedor"), QStringLiteral("valor"),
                                            QStringLiteral("chave"), QStringLiteral("solicitacaoPagador"),
                                            QStringLiteral("infoAdicionais"), QStringLiteral("loc")});
+    v.Obrigatorio(QStringLiteral("cob"), o, QStringLiteral("calendario"));
     const QJsonObject cal = o.value(QStringLiteral("calendario")).toObject();
     v.SoMembros(QStringLiteral("cob.calendario"), cal, {QStringLiteral("expiracao")});
     if (cal.contains(QStringLiteral("expiracao")))
@@ -118,7 +157,7 @@ void ValidarCob(Violacoes& v, const QJsonObject& o)
     ValidarDevedor(v, QStringLiteral("cob.devedor"), o.value(QStringLiteral("devedor")), false);
     const QJsonObject valor = o.value(QStringLiteral("valor")).toObject();
     v.SoMembros(QStringLiteral("cob.valor"), valor, {QStringLiteral("original"), QStringLiteral("modalidadeAlteracao")});
-    v.Valor(QStringLiteral("cob.valor.original"), valor.value(QStringLiteral("original")), true);
+    v.Original(QStringLiteral("cob.valor.original"), valor.value(QStringLiteral("original")));
     if (valor.contains(QStringLiteral("modalidadeAlteracao")))
         v.Inteiro(QStringLiteral("cob.valor.modalidadeAlteracao"), valor.value(QStringLiteral("modalidadeAlteracao")), 0, 1);
     if (o.value(QStringLiteral("chave")).toString().isEmpty())
@@ -130,6 +169,7 @@ void ValidarCobV(Violacoes& v, const QJsonObject& o)
     v.SoMembros(QStringLiteral("cobv"), o, {QStringLiteral("calendario"), QStringLiteral("devedor"), QStringLiteral("valor"),
                                             QStringLiteral("chave"), QStringLiteral("solicitacaoPagador"),
                                             QStringLiteral("infoAdicionais"), QStringLiteral("loc")});
+    v.Obrigatorio(QStringLiteral("cobv"), o, QStringLiteral("calendario"));
     const QJsonObject cal = o.value(QStringLiteral("calendario")).toObject();
     v.SoMembros(QStringLiteral("cobv.calendario"), cal,
                 {QStringLiteral("dataDeVencimento"), QStringLiteral("validadeAposVencimento")});
@@ -142,7 +182,7 @@ void ValidarCobV(Violacoes& v, const QJsonObject& o)
     v.SoMembros(QStringLiteral("cobv.valor"), valor,
                 {QStringLiteral("original"), QStringLiteral("multa"), QStringLiteral("juros"),
                  QStringLiteral("abatimento"), QStringLiteral("desconto")});
-    v.Valor(QStringLiteral("cobv.valor.original"), valor.value(QStringLiteral("original")), true);
+    v.Original(QStringLiteral("cobv.valor.original"), valor.value(QStringLiteral("original")));
     const auto modalidade = [&](const QString& nome, int maximo) {
         if (!valor.contains(nome))
             return;
@@ -189,6 +229,8 @@ struct LocalPsp::Estado {
     bool tokenVazio = false;
     bool semCopiaECola = false;
     int atrasoTokenMs = 0;
+    qint64 corpoInflado = 0;
+    bool corpoInfladoDeclarado = false;
     bool encerrando = false;
     std::condition_variable acordar;
     QMap<QString, QJsonObject> cobs, cobvs;
@@ -346,21 +388,56 @@ struct LocalPsp::Estado {
         loc.remove(QStringLiteral("txid"));
         QJsonObject cal = o.value(QStringLiteral("calendario")).toObject();
         cal[QStringLiteral("criacao")] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        // What the API does with an absent member: its defaults apply.
+        const QString padrao = cobv ? QStringLiteral("validadeAposVencimento") : QStringLiteral("expiracao");
+        if (!cal.contains(padrao))
+            cal[padrao] = cobv ? 30 : 86400;
         o[QStringLiteral("calendario")] = cal;
         o[QStringLiteral("txid")] = txid;
         o[QStringLiteral("revisao")] = 0;
         o[QStringLiteral("loc")] = loc;
         o[QStringLiteral("location")] = loc.value(QStringLiteral("location"));
         o[QStringLiteral("status")] = QStringLiteral("ATIVA");
-        if (!semCopiaECola) {
-            kavro::pix::TPixDadosBRCode qr;
-            qr.NomeRecebedor = QStringLiteral("PSP LOCAL RECEBEDOR");
-            qr.CidadeRecebedor = QStringLiteral("SAO PAULO");
-            qr.Location = loc.value(QStringLiteral("location")).toString();
-            o[QStringLiteral("pixCopiaECola")] = kavro::pix::GerarBRCodeDinamico(qr);
-        }
+        if (!semCopiaECola)
+            o[QStringLiteral("pixCopiaECola")] = QString::fromLatin1(CopiaEColaDoPsp(loc.value(QStringLiteral("location")).toString()));
         mapa.insert(txid, o);
-        Responder(res, 201, o);
+        if (corpoInflado > 0)
+            ResponderInflado(res, 201, o);
+        else
+            Responder(res, 201, o);
+    }
+
+    // The answer padded with blanks to corpoInflado bytes, made as it is sent, so the PSP holds
+    // none of the padding; with or without a declared Content-Length.
+    void ResponderInflado(httplib::Response& res, int status, const QJsonObject& o)
+    {
+        res.status = status;
+        const auto json = std::make_shared<const std::string>(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
+        const qint64 total = std::max<qint64>(corpoInflado, static_cast<qint64>(json->size()));
+        auto pedaco = [json](size_t offset, size_t tamanho) {
+            std::string s(tamanho, ' ');
+            if (offset < json->size())
+                json->copy(s.data(), std::min(tamanho, json->size() - offset), offset);
+            return s;
+        };
+        if (corpoInfladoDeclarado) {
+            res.set_content_provider(static_cast<size_t>(total), "application/json",
+                                     [pedaco](size_t offset, size_t tamanho, httplib::DataSink& sink) {
+                                         const std::string s = pedaco(offset, std::min(tamanho, kPedacoInflado));
+                                         return sink.write(s.data(), s.size());
+                                     });
+            return;
+        }
+        auto enviado = std::make_shared<size_t>(0);
+        res.set_chunked_content_provider("application/json", [pedaco, total, enviado](size_t, httplib::DataSink& sink) {
+            if (*enviado >= static_cast<size_t>(total)) {
+                sink.done();
+                return true;
+            }
+            const std::string s = pedaco(*enviado, std::min(kPedacoInflado, static_cast<size_t>(total) - *enviado));
+            *enviado += s.size();
+            return sink.write(s.data(), s.size());
+        });
     }
 
     void ConsultarCob(const QString& servidor, const httplib::Request& req, httplib::Response& res)
@@ -535,6 +612,13 @@ void LocalPsp::AtrasarToken(int milissegundos)
 {
     std::lock_guard lock(estado_->m);
     estado_->atrasoTokenMs = milissegundos;
+}
+
+void LocalPsp::InflarRespostas(qint64 bytes, bool tamanhoDeclarado)
+{
+    std::lock_guard lock(estado_->m);
+    estado_->corpoInflado = bytes;
+    estado_->corpoInfladoDeclarado = tamanhoDeclarado;
 }
 
 void LocalPsp::Pagar(const QString& txid, const QString& valor, const QString& endToEndId, const QString& horario)

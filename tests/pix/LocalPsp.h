@@ -55,6 +55,9 @@ public:
     void OmitirCopiaECola(bool omitir);        // charges come back without "pixCopiaECola"
     // The token service holds its answers this long (cut short when the PSP shuts down).
     void AtrasarToken(int milissegundos);
+    // Created charges come back with a body of this many bytes (0: normal answers), streamed
+    // as it is sent, with a declared Content-Length or chunked.
+    void InflarRespostas(qint64 bytes, bool tamanhoDeclarado);
 
     // --- what happens at a PSP outside the API ---
     void Pagar(const QString& txid, const QString& valor, const QString& endToEndId, const QString& horario);

@@ -1,17 +1,13 @@
 #include <platform/pix/PixBRCode.h>
+#include <platform/pix/PixCliente.h>
 #include <platform/pix/PixErro.h>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kavro::pix;
 
 namespace {
-
-QString ComCrc(const QString& semCrc)
-{
-    const QString base = semCrc + QStringLiteral("6304");
-    return base + QStringLiteral("%1").arg(CRC16(base.toLatin1()), 4, 16, QChar(u'0')).toUpper();
-}
 
 TPixDadosBRCode Dados()
 {
@@ -22,6 +18,24 @@ TPixDadosBRCode Dados()
     d.Location = QStringLiteral("https://pix.psp.test/qr/v2/abc");
     return d;
 }
+
+const QString kLocation77 = QStringLiteral("pix.psp.test/qr/v2/") + QString(58, u'a');
+
+// A case of the tables below: what changes in the data, and the payload or error expected.
+struct Caso {
+    const char* nome;
+    void (*ajuste)(TPixDadosBRCode&);
+    QString esperado;
+
+    TPixDadosBRCode DadosDoCaso() const
+    {
+        TPixDadosBRCode d = Dados();
+        ajuste(d);
+        return d;
+    }
+};
+
+QString Decomposto(const QString& s) { return s.normalized(QString::NormalizationForm_D); }
 
 } // namespace
 
@@ -35,56 +49,74 @@ TEST(PixBRCode, CrcMatchesPublishedVectors)
               0x1D3D);
 }
 
-TEST(PixBRCode, LaysOutEveryFieldWithStarsWhenThereIsNoTxid)
+// Every expected payload below was laid out by hand from the EMV fields, and its CRC worked
+// out apart from this code base.
+TEST(PixBRCode, BuildsTheKnownPayloads)
 {
-    const QString esperado = ComCrc(QStringLiteral(
-        "000201"
-        "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc"
-        "52040000" "5303986" "5802BR"
-        "5925Kavro Industria e Comerci"
-        "6009Sao Paulo"
-        "610801310100"
-        "6207" "0503***"));
-    EXPECT_EQ(GerarBRCodeDinamico(Dados()), esperado);
+    const Caso casos[] = {
+        {"com CEP, sem txid", [](TPixDadosBRCode&) {},
+         QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
+                        "5802BR" "5925Kavro Industria e Comerci" "6009Sao Paulo" "610801310100" "6207" "0503***"
+                        "63049B9C")},
+        {"sem CEP, txid de 26, valor",
+         [](TPixDadosBRCode& d) {
+             d.Location = QStringLiteral("pix.psp.test/qr/v2/abc"); // no scheme: taken as it is
+             d.CEPRecebedor.clear();
+             d.TxId = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+             d.Valor = 12.5;
+         },
+         QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
+                        "540512.50" "5802BR" "5925Kavro Industria e Comerci" "6009Sao Paulo" "6230"
+                        "0526ABCDEFGHIJKLMNOPQRSTUVWXYZ" "63049533")},
+        {"txid de 35", [](TPixDadosBRCode& d) { d.TxId = QStringLiteral("KAVRO000000000000000000000000000042"); },
+         QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
+                        "5802BR" "5925Kavro Industria e Comerci" "6009Sao Paulo" "610801310100" "6239"
+                        "0535KAVRO000000000000000000000000000042" "63046531")},
+        {"location de 77: campo 26 com 99", [](TPixDadosBRCode& d) { d.Location = kLocation77; },
+         QStringLiteral("000201" "2699" "0014br.gov.bcb.pix" "2577") + kLocation77
+             + QStringLiteral("52040000" "5303986" "5802BR" "5925Kavro Industria e Comerci" "6009Sao Paulo"
+                              "610801310100" "6207" "0503***" "6304333D")},
+        {"acentos cortados em 25 e 15",
+         [](TPixDadosBRCode& d) {
+             d.NomeRecebedor = QStringLiteral("  Associação Paulista de Açúcar e Álcool ");
+             d.CidadeRecebedor = QStringLiteral("São José dos Campos");
+             d.CEPRecebedor = QStringLiteral("12227-000");
+         },
+         QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
+                        "5802BR" "5925Associacao Paulista de Ac" "6015Sao Jose dos Ca" "610812227000" "6207"
+                        "0503***" "63041B75")},
+        {"valor de 13 caracteres",
+         [](TPixDadosBRCode& d) {
+             d.CEPRecebedor.clear();
+             d.Valor = 9999999999.99;
+         },
+         QStringLiteral("000201" "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc" "52040000" "5303986"
+                        "54139999999999.99" "5802BR" "5925Kavro Industria e Comerci" "6009Sao Paulo" "6207"
+                        "0503***" "6304D8E1")},
+    };
+    for (const Caso& c : casos) {
+        TPixDadosBRCode d = c.DadosDoCaso();
+        EXPECT_EQ(GerarBRCodeDinamico(d).toStdString(), c.esperado.toStdString()) << c.nome;
+        // typed with combining accents (NFD), name and city give the same code
+        d.NomeRecebedor = Decomposto(d.NomeRecebedor);
+        d.CidadeRecebedor = Decomposto(d.CidadeRecebedor);
+        EXPECT_EQ(GerarBRCodeDinamico(d).toStdString(), c.esperado.toStdString()) << c.nome << " (NFD)";
+    }
 }
 
-TEST(PixBRCode, CarriesTxidAndAmountWhenGiven)
+TEST(PixBRCode, ReducesEveryCharacterToPrintableAscii)
 {
     TPixDadosBRCode d = Dados();
-    d.Location = QStringLiteral("pix.psp.test/qr/v2/abc");  // no scheme: taken as it is
-    d.CEPRecebedor.clear();
-    d.TxId = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    d.Valor = 12.5;
-    const QString esperado = ComCrc(QStringLiteral(
-        "000201"
-        "2644" "0014br.gov.bcb.pix" "2522pix.psp.test/qr/v2/abc"
-        "52040000" "5303986" "540512.50" "5802BR"
-        "5925Kavro Industria e Comerci"
-        "6009Sao Paulo"
-        "6230" "0526ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    EXPECT_EQ(GerarBRCodeDinamico(d), esperado);
-}
-
-TEST(PixBRCode, CutsAndReducesNameAndCityToPrintableAscii)
-{
-    TPixDadosBRCode d = Dados();
-    d.NomeRecebedor = QStringLiteral("Açúcar & Álcool Ñandú Øresund Ltda");
-    d.CidadeRecebedor = QStringLiteral("São José dos Campos");
+    d.NomeRecebedor = QStringLiteral("Øresund 😀 Jose") + QChar(0x0301) + QStringLiteral(" q") + QChar(0x0303);
     const QString qr = GerarBRCodeDinamico(d);
-    // 25 characters: the Ø has no plain letter and becomes a blank
-    EXPECT_TRUE(qr.contains(QStringLiteral("5925Acucar & Alcool Nandu  re"))) << qr.toStdString();
-    EXPECT_TRUE(qr.contains(QStringLiteral("6015Sao Jose dos Ca"))) << qr.toStdString();
+    // no plain letter: one blank per character; a combining accent goes with its letter
+    EXPECT_TRUE(qr.contains(QStringLiteral("5916 resund   Jose q6009"))) << qr.toStdString();
     for (QChar c : qr)
         EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() <= 0x7E);
 }
 
-TEST(PixBRCode, RefusesMissingFieldsAndMalformedTxids)
+TEST(PixBRCode, RefusesWhatNoFieldCanCarry)
 {
-    struct Caso {
-        const char* nome;
-        void (*ajuste)(TPixDadosBRCode&);
-        QString mensagem;
-    };
     const Caso casos[] = {
         {"sem nome", [](TPixDadosBRCode& d) { d.NomeRecebedor = QStringLiteral("   "); },
          QStringLiteral("Nome do Recebedor não informado")},
@@ -98,20 +130,55 @@ TEST(PixBRCode, RefusesMissingFieldsAndMalformedTxids)
          QStringLiteral("Chave TxId excede 35 Caracteres")},
         {"txid com hífen", [](TPixDadosBRCode& d) { d.TxId = QString(25, u'A') + u'-'; },
          QStringLiteral("Caracteres inválidos no TxId")},
+        {"location de 78", [](TPixDadosBRCode& d) { d.Location = kLocation77 + u'a'; },
+         QStringLiteral("Campo excede 77 caracteres: URL")},
+        {"location de 78 com https://", [](TPixDadosBRCode& d) { d.Location = QStringLiteral("https://") + kLocation77 + u'a'; },
+         QStringLiteral("Campo excede 77 caracteres: URL")},
+        {"CEP de 12 dígitos", [](TPixDadosBRCode& d) { d.CEPRecebedor = QStringLiteral("0131-0100-0000"); },
+         QStringLiteral("Campo excede 10 caracteres: CEP")},
+        {"CEP de 120 dígitos", [](TPixDadosBRCode& d) { d.CEPRecebedor = QString(120, u'7'); },
+         QStringLiteral("Campo excede 10 caracteres: CEP")},
+        {"valor de 14 caracteres", [](TPixDadosBRCode& d) { d.Valor = 1e10; },
+         QStringLiteral("Campo excede 13 caracteres: Valor")},
+        {"valor que arredonda a zero", [](TPixDadosBRCode& d) { d.Valor = 0.004; },
+         QStringLiteral("Valor inválido no BR Code: 0.0040000000000000001")},
+        {"valor negativo", [](TPixDadosBRCode& d) { d.Valor = -5; }, QStringLiteral("Valor inválido no BR Code: -5")},
+        {"valor infinito", [](TPixDadosBRCode& d) { d.Valor = std::numeric_limits<double>::infinity(); },
+         QStringLiteral("Valor inválido no BR Code: inf")},
+        {"valor NaN", [](TPixDadosBRCode& d) { d.Valor = std::numeric_limits<double>::quiet_NaN(); },
+         QStringLiteral("Valor inválido no BR Code: nan")},
     };
     for (const Caso& c : casos) {
-        TPixDadosBRCode d = Dados();
-        c.ajuste(d);
         try {
-            GerarBRCodeDinamico(d);
-            ADD_FAILURE() << c.nome << ": nenhum erro";
+            const QString qr = GerarBRCodeDinamico(c.DadosDoCaso());
+            ADD_FAILURE() << c.nome << ": nenhum erro, " << qr.toStdString();
         } catch (const EPixErro& e) {
-            EXPECT_EQ(e.mensagem(), c.mensagem) << c.nome;
+            EXPECT_EQ(e.mensagem(), c.esperado) << c.nome;
         }
     }
     TPixDadosBRCode limites = Dados();
     limites.TxId = QString(26, u'a');
-    EXPECT_NO_THROW(GerarBRCodeDinamico(limites));
+    limites.CEPRecebedor = QString(10, u'1');
+    limites.Valor = 0.005; // the amount's own rounding gives 0.01
+    EXPECT_TRUE(GerarBRCodeDinamico(limites).contains(QStringLiteral("54040.01"))) << GerarBRCodeDinamico(limites).toStdString();
     limites.TxId = QString(35, u'9');
     EXPECT_NO_THROW(GerarBRCodeDinamico(limites));
+}
+
+TEST(PixBRCode, ClientBuildsWithTheReceiverItHolds)
+{
+    TPixCD cliente;
+    cliente.Recebedor.setNome(QStringLiteral("  Kavro Indústria e Comércio Ltda  "));
+    cliente.Recebedor.setCidade(Decomposto(QStringLiteral("São Paulo")));
+    cliente.Recebedor.setCEP(QStringLiteral("01310-100"));
+    EXPECT_EQ(cliente.Recebedor.Cidade().toStdString(), "Sao Paulo");
+    EXPECT_EQ(cliente.GerarQRCodeDinamico(QStringLiteral("pix.psp.test/qr/v2/abc")).toStdString(),
+              "00020126440014br.gov.bcb.pix2522pix.psp.test/qr/v2/abc5204000053039865802BR"
+              "5925Kavro Industria e Comerci6009Sao Paulo61080131010062070503***63049B9C");
+    try {
+        cliente.GerarQRCodeDinamico(QStringLiteral("pix.psp.test/qr/v2/abc"), {}, 1e10);
+        ADD_FAILURE() << "valor de 14 caracteres aceito";
+    } catch (const EPixErro& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Campo excede 13 caracteres: Valor"));
+    }
 }

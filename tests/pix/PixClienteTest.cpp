@@ -151,10 +151,35 @@ TEST_F(PixClienteTeste, RefusedTokenRequestsRaiseTheClientsErrors)
 TEST_F(PixClienteTeste, TimeOutEndsARequestThePspDoesNotAnswer)
 {
     psp_->AtrasarToken(60000);
-    titulo_.EmissaoQrCode().TimeOut = 300;
-    const QString erro = MensagemDe([&] { GerarCobrancaImediataPix(titulo_); });
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de comunicação: Timeout"))) << erro.toStdString();
+    // the title's time-out, and with none (0, a fresh title's) the overall default
+    const std::pair<int, const char*> casos[] = {{300, nullptr}, {0, "300"}};
+    for (const auto& [timeOut, padrao] : casos) {
+        titulo_.EmissaoQrCode().TimeOut = timeOut;
+        if (padrao)
+            qputenv("KAVRO_PIX_TOTAL_TIMEOUT_MS", padrao);
+        const QString erro = MensagemDe([&] { GerarCobrancaImediataPix(titulo_); });
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de comunicação: Timeout"))) << timeOut << ": " << erro.toStdString();
+    }
+    EXPECT_EQ(psp_->Requisicoes().size(), 2u);
     EXPECT_TRUE(RequisicoesApi().empty());
+}
+
+TEST_F(PixClienteTeste, AnswerOverItsBoundIsRefusedWithoutReadingIt)
+{
+    // 64 MiB streamed by the PSP, with and without a declared length
+    for (const bool declarado : {true, false}) {
+        psp_->InflarRespostas(64 * 1024 * 1024, declarado);
+        const QString erro = MensagemDe([&] { GerarCobrancaImediataPix(titulo_); });
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de comunicação: resposta excede o limite de 4194304 bytes, Metodo: PUT, URL: ")
+                                    + psp_->UrlPortal()))
+            << declarado << ": " << erro.toStdString();
+        EXPECT_TRUE(titulo_.QRCodePix().QrCode.isEmpty());
+    }
+    // an answer within the bound still goes through
+    for (const bool declarado : {true, false}) {
+        psp_->InflarRespostas(3 * 1024 * 1024, declarado);
+        EXPECT_TRUE(GerarCobrancaImediataPix(titulo_).QrCode.startsWith(QStringLiteral("000201"))) << declarado;
+    }
 }
 
 TEST_F(PixClienteTeste, RefusedRequestKeepsProblemDetailsAndAn401DropsTheToken)

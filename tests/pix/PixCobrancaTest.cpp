@@ -7,8 +7,10 @@
 #include <platform/pix/PixBRCode.h>
 #include <platform/pix/PixErro.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <limits>
 
 using namespace kavro::pix;
 using namespace kavro::test;
@@ -191,14 +193,117 @@ TEST_F(PixCobrancaTeste, ActiveChargeIsReusedOnlyWhileItsLocationIsStored)
     EXPECT_EQ(Json(puts[2].Corpo), Json(puts[0].Corpo));
 }
 
-TEST_F(PixCobrancaTeste, PspRefusalGivesAnEmptyResultWithoutError)
+TEST_F(PixCobrancaTeste, PspRefusalGivesAnEmptyResultAndKeepsWhatThePspSaid)
 {
+    const QString log = PspCertificados::Texto(pasta_ / "pix.log");
+    qputenv("KAVRO_PIX_LOG_FILE", log.toUtf8());
     titulo_.EmissaoQrCode().ChavePIX.clear(); // no error here; the PSP refuses a charge without key
     const auto& qr = GerarCobrancaImediataPix(titulo_);
     const auto puts = psp_->Requisicoes(QStringLiteral("PUT"), QStringLiteral("/cob/"));
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_FALSE(Json(puts[0].Corpo).contains(QStringLiteral("chave")));
     EXPECT_TRUE(qr.QrCode.isEmpty() && qr.IdTX.isEmpty() && qr.Location.isEmpty() && qr.idLocation.isEmpty());
+
+    const QString erro = titulo_.UltimoErroPix;
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("400 Cobrança inválida. - A requisição não respeita o schema."))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("; cob.chave: campo obrigatório ausente"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("[correlationId "))) << erro.toStdString();
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Erro ") + erro));
+
+    // the due-date charge and the next operation that goes through
+    ComDevedor();
+    GerarCobrancaPix(titulo_);
+    EXPECT_TRUE(titulo_.UltimoErroPix.contains(QStringLiteral("cobv.chave: campo obrigatório ausente")))
+        << titulo_.UltimoErroPix.toStdString();
+    titulo_.EmissaoQrCode().ChavePIX = QStringLiteral("financeiro@kavro.com.br");
+    EXPECT_FALSE(GerarCobrancaImediataPix(titulo_).QrCode.isEmpty());
+    EXPECT_TRUE(titulo_.UltimoErroPix.isEmpty());
+}
+
+// What the PIX API cannot take is refused with the operator's message before any request,
+// the token request included, and the title is left without a code.
+TEST_F(PixCobrancaTeste, RefusesWhatThePixApiCannotTakeBeforeAnyRequest)
+{
+    enum Operacao { Imediata, Vencimento, Location };
+    struct Caso {
+        Operacao operacao;
+        void (*ajuste)(kavro::slips::TEmissaoQrCode&);
+        QString mensagem;
+    };
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Caso casos[] = {
+        {Imediata, [](auto& e) { e.TempoExpiracao = 0; }, QStringLiteral("Tempo de expiração da cobrança deve ser maior que zero: 0")},
+        {Imediata, [](auto& e) { e.TempoExpiracao = -60; }, QStringLiteral("Tempo de expiração da cobrança deve ser maior que zero: -60")},
+        {Vencimento, [](auto& e) { e.DiasPagarAposVenc = -1; },
+         QStringLiteral("Dias para pagamento após o vencimento não podem ser negativos: -1")},
+        {Imediata, [](auto& e) { e.ValorOriginal = -5; }, QStringLiteral("Valor original deve ser maior que zero: -5.00")},
+        {Imediata, [](auto& e) { e.ValorOriginal = 0; }, QStringLiteral("Valor original deve ser maior que zero: 0.00")},
+        {Vencimento, [](auto& e) { e.ValorOriginal = 0.004; }, QStringLiteral("Valor original deve ser maior que zero: 0.00")},
+        {Imediata, [](auto& e) { e.ValorOriginal = 12345678901; },
+         QStringLiteral("Valor original excede o máximo aceito pelo PIX (9999999999.99): 12345678901.00")},
+        {Vencimento, [](auto& e) { e.ValorOriginal = 1e15; },
+         QStringLiteral("Valor original fora do intervalo aceito: 1000000000000000")},
+        {Imediata, [](auto& e) { e.ValorOriginal = nan; }, QStringLiteral("Valor original inválido: nan")},
+        {Vencimento, [](auto& e) { e.ValorOriginal = inf; }, QStringLiteral("Valor original inválido: inf")},
+        {Vencimento, [](auto& e) { e.MultaModaliade = 3; }, QStringLiteral("Modalidade da multa inválida: 3 (aceitas: 0 a 2)")},
+        {Vencimento, [](auto& e) { e.JurosModaliade = 9; }, QStringLiteral("Modalidade dos juros inválida: 9 (aceitas: 0 a 8)")},
+        {Vencimento, [](auto& e) { e.DescontoModaliade = 257; }, // its low byte would pass as 1
+         QStringLiteral("Modalidade do desconto inválida: 257 (aceitas: 0 a 6)")},
+        {Vencimento, [](auto& e) { e.DescontoModaliade = -1; }, QStringLiteral("Modalidade do desconto inválida: -1 (aceitas: 0 a 6)")},
+        {Vencimento, [](auto& e) { e.MultaModaliade = 1; e.MultaValorPerc = -2; },
+         QStringLiteral("Valor da multa não pode ser negativo: -2.00")},
+        {Vencimento, [](auto& e) { e.JurosModaliade = 2; e.JurosValorPerc = 1e11; },
+         QStringLiteral("Valor dos juros excede o máximo aceito pelo PIX (9999999999.99): 100000000000.00")},
+        {Vencimento, [](auto& e) { e.DescontoModaliade = 1; e.DescontoValorPerc = nan; }, QStringLiteral("Valor do desconto inválido: nan")},
+        {Vencimento, [](auto& e) { e.DescontoModaliade = 5; e.DescontoValorPerc = -0.5; },
+         QStringLiteral("Valor do desconto não pode ser negativo: -0.50")},
+        // an earlier charge is not withdrawn for a new one that cannot go out
+        {Vencimento, [](auto& e) { e.TXID = QString(32, u'A'); e.ValorOriginal = 0; },
+         QStringLiteral("Valor original deve ser maior que zero: 0.00")},
+        {Location, [](auto& e) { e.Location = QStringLiteral("pix.psp.test/qr/v2/") + QString(59, u'a'); },
+         QStringLiteral("Campo excede 77 caracteres: URL")},
+        {Location, [](auto& e) { e.RecebedorCEP = QStringLiteral("01310-1000-00"); }, QStringLiteral("Campo excede 10 caracteres: CEP")},
+        {Location, [](auto& e) { e.RecebedorCEP = QString(120, u'1'); }, QStringLiteral("Campo excede 10 caracteres: CEP")},
+    };
+    for (const Caso& c : casos) {
+        kavro::slips::TTitulo titulo;
+        auto& e = titulo.EmissaoQrCode();
+        e = titulo_.EmissaoQrCode();
+        e.CompradorNome = QStringLiteral("Maria da Silva");
+        e.CompradorDocumento = kCpfValido;
+        e.Vencimento = 45658;
+        e.idLocation = QStringLiteral("7");
+        e.Location = QStringLiteral("pix.psp.test/qr/v2/abc");
+        c.ajuste(e);
+        const QString mensagem = MensagemDe([&] {
+            switch (c.operacao) {
+            case Imediata: GerarCobrancaImediataPix(titulo); break;
+            case Vencimento: GerarCobrancaPix(titulo); break;
+            case Location: GerarLocationPix(titulo); break;
+            }
+        });
+        EXPECT_EQ(mensagem, c.mensagem);
+        EXPECT_TRUE(titulo.QRCodePix().QrCode.isEmpty()) << c.mensagem.toStdString();
+        EXPECT_TRUE(psp_->Requisicoes().empty()) << c.mensagem.toStdString();
+    }
+}
+
+TEST_F(PixCobrancaTeste, DueDateChargeWithNoDaysAfterTheDueDateSendsZero)
+{
+    ComDevedor();
+    titulo_.EmissaoQrCode().Vencimento = 45658;
+    titulo_.EmissaoQrCode().DiasPagarAposVenc = 0;
+    const QString txid = GerarCobrancaPix(titulo_).IdTX;
+    ASSERT_FALSE(txid.isEmpty()) << titulo_.UltimoErroPix.toStdString();
+    const QJsonObject cal = Json(psp_->Requisicoes(QStringLiteral("PUT"), QStringLiteral("/cobv/")).back().Corpo)
+                                .value(QStringLiteral("calendario")).toObject();
+    EXPECT_EQ(cal.value(QStringLiteral("validadeAposVencimento")), QJsonValue(0));
+    // what the PSP keeps: payable up to the due date, not its default of 30 days
+    EXPECT_EQ(psp_->CobV(txid)->value(QStringLiteral("calendario")).toObject().value(QStringLiteral("validadeAposVencimento")),
+              QJsonValue(0));
 }
 
 TEST_F(PixCobrancaTeste, WithoutCopyAndPasteTextTheClientBuildsTheCode)

@@ -154,6 +154,7 @@ TEST_F(PixLocationTeste, MissingCityRaisesFromCreationAndIsSwallowedByTheQuery)
     titulo_.QRCodePix().QrCode = QStringLiteral("antigo");
     EXPECT_NO_THROW(ConsultarLocation(titulo_));
     EXPECT_TRUE(titulo_.QRCodePix().QrCode.isEmpty());
+    EXPECT_EQ(titulo_.UltimoErroPix, QStringLiteral("Cidade do Recebedor não informada")); // kept for the caller
     EXPECT_EQ(psp_->Requisicoes(QStringLiteral("GET"), QStringLiteral("/loc/1")).size(), 1u);
 }
 
@@ -186,12 +187,24 @@ TEST_F(PixLocationTeste, RefusedTokenRaisesFromGerarLocationButNotFromTheQueries
     titulo_.EmissaoQrCode().idLocation = QStringLiteral("3");
     titulo_.QRCodePix().IdTX = QStringLiteral("anterior");
     EXPECT_NO_THROW(ConsultarLocation(titulo_));
+    EXPECT_TRUE(titulo_.UltimoErroPix.startsWith(QStringLiteral("Erro HTTP: 401, Metodo: POST")))
+        << titulo_.UltimoErroPix.toStdString();
     std::unique_ptr<TConsultaImediata> consulta;
     EXPECT_NO_THROW(consulta = ConsultarCobrancaImediataTXId(titulo_));
     ASSERT_TRUE(consulta);
     EXPECT_TRUE(consulta->QrCodePIX->QrCode.isEmpty());
     EXPECT_EQ(consulta->DadosPagamento->Status, TPixStatusCobranca::stcNENHUM);
     EXPECT_TRUE(RequisicoesApi().empty());
+
+    // refusals of the queries themselves reach the title's last error too
+    psp_->ResponderTokenCom(0);
+    ConsultarLocation(titulo_);
+    EXPECT_TRUE(titulo_.UltimoErroPix.startsWith(QStringLiteral("404 Não Encontrado - Entidade não encontrada.")))
+        << titulo_.UltimoErroPix.toStdString();
+    titulo_.EmissaoQrCode().idLocation = QStringLiteral("0");
+    titulo_.QRCodePix().IdTX = QString(32, u'F');
+    ConsultarCobrancaImediataTXId(titulo_);
+    EXPECT_TRUE(titulo_.UltimoErroPix.startsWith(QStringLiteral("404 "))) << titulo_.UltimoErroPix.toStdString();
 }
 
 TEST_F(PixLocationTeste, PaymentQueryFollowsTheLocationToItsCharge)

@@ -32,6 +32,7 @@ protected:
         qputenv("KAVRO_PIX_CA_FILE", QByteArray::fromStdString(certificados_->Ca.string()));
         qunsetenv("KAVRO_PIX_LOG_FILE");
         qunsetenv("KAVRO_PIX_LOG_LEVEL");
+        qunsetenv("KAVRO_PIX_TOTAL_TIMEOUT_MS");
 
         slips::TEmissaoQrCode& e = titulo_.EmissaoQrCode();
         e.Gerar = 1;
@@ -54,7 +55,7 @@ protected:
     void TearDown() override
     {
         for (const char* v : {"KAVRO_PIX_ITAU_API", "KAVRO_PIX_ITAU_TOKEN", "KAVRO_PIX_ITAU_PORTAL", "KAVRO_PIX_CA_FILE",
-                              "KAVRO_PIX_LOG_FILE", "KAVRO_PIX_LOG_LEVEL"})
+                              "KAVRO_PIX_LOG_FILE", "KAVRO_PIX_LOG_LEVEL", "KAVRO_PIX_TOTAL_TIMEOUT_MS"})
             qunsetenv(v);
     }
 

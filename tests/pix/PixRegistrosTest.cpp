@@ -1,7 +1,9 @@
 #include <payments/pix/PixConversoes.h>
 #include <payments/pix/TituloPix.h>
+#include <platform/pix/PixErro.h>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace kavro::pix;
 using kavro::slips::TTitulo;
@@ -18,6 +20,29 @@ TEST(PixRegistros, FixedPointRoundsTiesToEven)
     EXPECT_DOUBLE_EQ(DePontoFixo(312), 0.0312);
 }
 
+TEST(PixRegistros, FixedPointRefusesWhatItCannotHold)
+{
+    const std::pair<double, const char*> casos[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "Valor original inválido: nan"},
+        {std::numeric_limits<double>::infinity(), "Valor original inválido: inf"},
+        {-std::numeric_limits<double>::infinity(), "Valor original inválido: -inf"},
+        {1e15, "Valor original fora do intervalo aceito: 1000000000000000"},
+        {-1e15, "Valor original fora do intervalo aceito: -1000000000000000"},
+        {std::numeric_limits<double>::max(), "Valor original fora do intervalo aceito: 1.7976931348623157e+308"},
+    };
+    for (const auto& [valor, mensagem] : casos) {
+        try {
+            const std::int64_t v = ParaPontoFixo(valor, QStringLiteral("Valor original"));
+            ADD_FAILURE() << valor << " convertido em " << v;
+        } catch (const EPixErro& e) {
+            EXPECT_EQ(e.mensagem(), QString::fromUtf8(mensagem)) << valor;
+        }
+    }
+    // the largest amounts that fit still convert
+    EXPECT_EQ(ParaPontoFixo(900000000000000.0), 9000000000000000000);
+    EXPECT_EQ(ParaPontoFixo(-900000000000000.0), -9000000000000000000);
+}
+
 TEST(PixRegistros, FixedPointTravelsAsTwoDecimalText)
 {
     const std::pair<std::int64_t, const char*> casos[] = {
@@ -25,8 +50,13 @@ TEST(PixRegistros, FixedPointTravelsAsTwoDecimalText)
     };
     for (const auto& [valor, texto] : casos)
         EXPECT_EQ(PontoFixoParaTexto(valor), QString::fromLatin1(texto)) << valor;
+    EXPECT_EQ(PontoFixoParaTexto(std::numeric_limits<std::int64_t>::min()), QStringLiteral("-922337203685477.58"));
+    EXPECT_EQ(PontoFixoParaTexto(-40), QStringLiteral("0.00"));
     EXPECT_EQ(TextoParaPontoFixo(QStringLiteral("12.50")), 125000);
     EXPECT_EQ(TextoParaPontoFixo(QStringLiteral("0.1")), 1000);
+    // an answer beyond the fixed point reads as no amount instead of overflowing
+    EXPECT_EQ(TextoParaPontoFixo(QStringLiteral("99999999999999999.00")), 0);
+    EXPECT_EQ(TextoParaPontoFixo(QStringLiteral("922337203685477.5807")), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(PixRegistros, DocumentDigitsAndDayCountedDates)

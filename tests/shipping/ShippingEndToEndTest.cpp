@@ -124,7 +124,7 @@ TEST_F(ShippingEndToEnd, ErrorsReachTheErrorWindowInTheDatabasesWording)
     setText("EdtPedido", "abc");
     click("bValidaPedido");
     ASSERT_EQ(answers.texts.size(), 1);
-    EXPECT_TRUE(answers.texts[0].contains("'abc' não é um valor de ponto flutuante válido")) << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains("Informe um número de pedido válido")) << answers.texts[0].toStdString();
 
     setText("EdtPedido", "1000");
     click("bValidaPedido");

@@ -5,6 +5,7 @@
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/FlatToolButton.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 
 #include <QApplication>
@@ -13,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace kavro;
@@ -109,6 +113,16 @@ TEST_F(ShippingScreen, ShowsItsControlsAsDesigned)
         EXPECT_EQ(tool->isEnabled(), b.enabled) << b.name;
         left += b.width;
     }
+    // every caption whole inside its button, under a glyph that does not touch it
+    for (const char* name : {"B_Sair", "bValidaPedido", "bValidaCodigoBarras", "bExpedir", "bEstornar"}) {
+        auto* flat = qobject_cast<ui::FlatToolButton*>(button(name));
+        ASSERT_NE(flat, nullptr) << name;
+        EXPECT_EQ(flat->shownCaption(), flat->text()) << name;
+        EXPECT_LE(flat->fontMetrics().horizontalAdvance(QString(flat->text()).remove('&')), flat->captionRect().width()) << name;
+        EXPECT_TRUE(flat->rect().contains(flat->captionRect())) << name;
+        EXPECT_LT(flat->glyphRect().bottom(), flat->captionRect().top()) << name;
+        EXPECT_GE(flat->glyphRect().height(), 8) << name;
+    }
     EXPECT_EQ(widget<QGroupBox>("GroupBox1")->title(), "Pedido");
     EXPECT_EQ(widget<QGroupBox>("GroupBox1")->height(), 164);
     EXPECT_EQ(widget<QGroupBox>("GroupBox2")->title(), "Itens Expedidos");
@@ -153,7 +167,7 @@ TEST_F(ShippingScreen, OrderValidationRefusesWhatCannotBeShipped)
         {"1005", "Operação não permitida pedido na situação "},
         {"9999", "Operação não permitida pedido na situação "},
         {"1001", "Atenção Pedido não adicionado no Romaneio"},
-        {"12a", "'12a' não é um valor de ponto flutuante válido"},
+        {"12a", "Informe um número de pedido válido"},
     };
     for (const auto& [pedido, message] : cases) {
         errors.clear();
@@ -163,6 +177,15 @@ TEST_F(ShippingScreen, OrderValidationRefusesWhatCannotBeShipped)
     EXPECT_FALSE(form->Q_Pedido->active()); // the conversion failed before the order was read
     EXPECT_FALSE(enabled("bValidaCodigoBarras"));
     EXPECT_FALSE(enabled("bEstornar"));
+
+    // a box check after a failed validation says what is wrong with the order, not which
+    // column of which query it could not read
+    validate("1000");
+    errors.clear();
+    widget<QLineEdit>("EdtPedido")->setText("12a");
+    check({"000000100001"});
+    EXPECT_EQ(errors, QStringList{"Informe um número de pedido válido"});
+    EXPECT_EQ(memo()->lines(), QStringList{"000000100001"});
 }
 
 TEST_F(ShippingScreen, LeavingTheOrderFieldValidatesIt)
@@ -197,14 +220,15 @@ TEST_F(ShippingScreen, BoxCheckMarksEveryLineItCannotAccept)
     check({"  000000100001 ", "", "000000100006", "123", " 000000100001", "000000200001"});
     EXPECT_EQ(memo()->lines(), (QStringList{"  000000100001 ", " Não Disponível", "000000100006 Pertence a Empresa 2",
                                             "123 Não Disponível", " 000000100001 Duplicado", "000000200001"}));
-    EXPECT_EQ(selection(), (QStringList{"[  000000100001 ]", "[000000200001]"}));
+    // the selection row holds the box number as looked up, so the shipment matches that box
+    EXPECT_EQ(selection(), (QStringList{"[000000100001]", "[000000200001]"}));
     EXPECT_TRUE(enabled("bExpedir"));
 
     // a second check looks the marked lines up with their marks, and marks them again
     check(memo()->lines());
     EXPECT_EQ(memo()->line(1), " Não Disponível Não Disponível");
     EXPECT_EQ(memo()->line(3), "123 Não Disponível Não Disponível");
-    EXPECT_EQ(selection(), (QStringList{"[  000000100001 ]", "[000000200001]"}));
+    EXPECT_EQ(selection(), (QStringList{"[000000100001]", "[000000200001]"}));
 
     // nothing accepted: nothing to ship
     check({"000000100005"});
@@ -315,4 +339,203 @@ TEST_F(ShippingScreen, AnErrorHalfwayThroughTheBoxCheckKeepsWhatWasDoneSoFar)
     check({"000000200001"});
     EXPECT_EQ(selection(), QStringList{"[000000200001]"});
     EXPECT_TRUE(enabled("bExpedir"));
+}
+
+namespace {
+// What a quick second click on `widget` puts in the event queue: it reaches the button only when
+// the running action lets pending events be processed.
+void postClick(QWidget* widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+// A company-1 box of the product that company 2's order 1007 holds.
+const char* kCompanyOneSausage =
+    "insert into kavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_almoxarifado, expedido, cancelado, "
+    "peso, sequencial_produto, data_impressa, tara_total) values (9001, '000000400002', 10, 0, 0, 5.0, 4, "
+    "'2026-03-04 06:00:00', 0.25)";
+} // namespace
+
+TEST_F(ShippingScreen, ABoxCheckedForOneOrderIsNeverShippedOnAnother)
+{
+    exec(kCompanyOneSausage);
+    const auto recordedOn1007 = [this] {
+        return one("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido = 11");
+    };
+
+    // The operator edits the order field and, without leaving it, checks the boxes and ships:
+    // the check follows the order the field names, so company 1's box is not accepted for
+    // company 2's order.
+    validate("1000");
+    memo()->setLines({"000000400002"});
+    widget<QLineEdit>("EdtPedido")->setText("1007");
+    click("bValidaCodigoBarras");
+    EXPECT_EQ(memo()->lines(), QStringList{"000000400002 Pertence a Empresa 1"});
+    EXPECT_FALSE(enabled("bExpedir"));
+    click("bExpedir");
+    EXPECT_EQ(recordedOn1007(), "0");
+
+    // Boxes checked for order 1000 are not shipped on the order the field names later.
+    validate("1000");
+    check({"000000400002"});
+    ASSERT_TRUE(enabled("bExpedir"));
+    errors.clear();
+    widget<QLineEdit>("EdtPedido")->setText("1007");
+    ui::runGuarded(form.get(), [this] { form->bExpedirClick(); }); // "&Expedir" itself is disabled by the edit
+    EXPECT_EQ(errors, QStringList{"As etiquetas foram validadas para o pedido 1000. Valide as etiquetas para o pedido "
+                                  "1007 antes de expedir."});
+    EXPECT_TRUE(responder.messages.isEmpty());
+    EXPECT_EQ(recordedOn1007(), "0");
+    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000400002'"), "0");
+    EXPECT_FALSE(widget("pnlProcessamento")->isVisible());
+}
+
+TEST_F(ShippingScreen, TwoScreensOfOneModuleEachShipTheBoxesTheyAccepted)
+{
+    // Both screens work on the module's one connection, and so on one selection table.
+    TF_ImportaExpedicaoPedido other;
+    other.show();
+    validate("1000");
+    check({"000000100001"});
+    other.EdtPedido->setText("1007");
+    other.bValidaPedido->click();
+    other.cxMemoCodigoBarras->setLines({"000000100006"}); // company 2's box, as order 1007
+    other.bValidaCodigoBarras->click();
+    ASSERT_TRUE(other.bExpedir->isEnabled());
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    click("bExpedir");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(responder.messages, QStringList{kSucesso});
+    EXPECT_EQ(column("select numero_caixa from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"),
+              QStringList{"000000100001"});
+    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000100006'"), "0");
+}
+
+TEST_F(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
+{
+    // Order 1000 starts each case with one shipped box (so "E&stornar" is enabled) and the memo
+    // checked: one accepted line and one marked line.
+    const auto prepare = [this] {
+        exec("delete from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)");
+        validate("1000");
+        check({"000000100003"});
+        click("bExpedir");
+        validate("1000");
+        check({"000000100001", "123"});
+        ASSERT_TRUE(enabled("bExpedir"));
+        ASSERT_TRUE(enabled("bEstornar"));
+        responder.messages.clear();
+        errors.clear();
+    };
+    const auto shipped = [this] {
+        return column("select numero_caixa from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2) "
+                      "order by 1");
+    };
+    struct Case {
+        const char* action;
+        const char* clickedMeanwhile;
+        QStringList messages;
+        QStringList shipped;
+    };
+    const std::vector<Case> cases = {
+        {"bExpedir", "bExpedir", {kSucesso}, {"000000100001", "000000100003"}},
+        {"bExpedir", "bValidaCodigoBarras", {kSucesso}, {"000000100001", "000000100003"}},
+        {"bExpedir", "bEstornar", {kSucesso}, {"000000100001", "000000100003"}},
+        {"bEstornar", "bExpedir", {}, {}},
+        {"bEstornar", "bValidaCodigoBarras", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.clickedMeanwhile) + " during " + c.action;
+        prepare();
+        postClick(button(c.clickedMeanwhile));
+        click(c.action);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(errors.isEmpty()) << what << ": " << errors.join('\n').toStdString();
+        EXPECT_EQ(responder.messages, c.messages) << what;
+        EXPECT_EQ(shipped(), c.shipped) << what;
+        EXPECT_EQ(memo()->lines(), (QStringList{"000000100001", "123 Não Disponível"})) << what;
+    }
+}
+
+TEST_F(ShippingScreen, EveryStatementGetsTheValidatedOrderAndTheBlockMatchesWhatTheCheckAccepted)
+{
+    validate("1000,0");
+    // a TAB or a no-break space around a number, as some readers send them
+    check({QStringLiteral("\t000000100001"), QStringLiteral("\u00A0000000200001 ")});
+    EXPECT_EQ(memo()->lines(), (QStringList{"\t000000100001", QStringLiteral("\u00A0000000200001 ")}));
+    click("bExpedir");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(responder.messages, QStringList{kSucesso});
+    EXPECT_EQ(column("select sequencial_item_pedido || ':' || numero_caixa from kavro_ven.item_pedido_lote "
+                     "where sequencial_item_pedido in (1, 2) order by 1"),
+              (QStringList{"1:000000100001", "2:000000200001"}));
+    EXPECT_EQ(widget<ui::CxGrid>("cxGrid1")->view()->model()->rowCount(), 2);
+    EXPECT_TRUE(enabled("bEstornar"));
+
+    click("bEstornar");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"), "0");
+}
+
+TEST_F(ShippingScreen, TheOrderFieldHasTheFocusAndToolButtonsNeverTakeIt)
+{
+    auto* order = widget<QLineEdit>("EdtPedido");
+    EXPECT_EQ(QApplication::focusWidget(), order);
+    // a scan read right after the screen opens lands in the order field
+    QTest::keyClicks(QApplication::focusWidget(), "1000");
+    EXPECT_EQ(order->text(), "1000");
+
+    QTest::keyClick(order, Qt::Key_Backtab);
+    EXPECT_EQ(qobject_cast<QToolButton*>(QApplication::focusWidget()), nullptr)
+        << QApplication::focusWidget()->objectName().toStdString();
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QToolButton*>(QApplication::focusWidget()), nullptr)
+        << QApplication::focusWidget()->objectName().toStdString();
+    // clicking a tool button leaves the focus where it was
+    order->setFocus();
+    QTest::mouseClick(button("bValidaPedido"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), order);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(ShippingScreen, TheBoxCheckColoursTheLinesItRejectedAndCountsBelowTheMemo)
+{
+    // drawn in colours of their own: the memo's text is the same as without them
+    const auto coloured = [this](int line) {
+        const QTextBlock block = memo()->document()->findBlockByNumber(line);
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.hasProperty(QTextFormat::ForegroundBrush) && range.length > 0)
+                return true;
+        return false;
+    };
+    const auto colours = [&] {
+        std::vector<bool> lines;
+        for (int i = 0; i < memo()->lineCount(); ++i)
+            lines.push_back(coloured(i));
+        return lines;
+    };
+    auto* counts = widget<QLabel>("lblResultadoEtiquetas");
+
+    validate("1000");
+    check({"000000100001", "123", "000000100006", "000000100001", "000000200001"});
+    EXPECT_EQ(colours(), (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(counts->text(), "Linhas aceitas: 2    Linhas recusadas: 3");
+    EXPECT_TRUE(counts->isVisible());
+
+    // a coloured line the operator corrects loses its colour at once, and the next check
+    // colours what it rejects then
+    QTextCursor cursor(memo()->document()->findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText("000000100002");
+    EXPECT_FALSE(coloured(1));
+    check(memo()->lines());
+    EXPECT_EQ(colours(), (std::vector<bool>{false, false, true, true, false}));
+    EXPECT_EQ(counts->text(), "Linhas aceitas: 3    Linhas recusadas: 2");
 }

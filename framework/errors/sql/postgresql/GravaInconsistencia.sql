@@ -1,0 +1,1 @@
+select kavro_fis."pkg_inconsistencia_contabil.grava_inconsistencia"()

@@ -1,0 +1,1 @@
+select kavro."pkg_erro.mensagem_erro"(:1) mensagem

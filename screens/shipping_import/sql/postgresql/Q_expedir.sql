@@ -1,0 +1,97 @@
+-- The shipment as set-based statements run as one transaction: all of it or nothing.
+-- It first locks the boxes its selection rows name, in the order of their numbers, so that two
+-- workstations never wait for each other in a circle. A box that another workstation is shipping
+-- at that moment is waited for; once that shipment has committed the box is no longer available
+-- here, and the checks below fail with this block's own error.
+-- Every later statement reads the same cursor, computed once the boxes are locked, into a
+-- temporary table: the selection rows whose trimmed, zero-filled text names an available box,
+-- with the order's items of the box's product (how many, and the item when there is one).
+-- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
+-- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
+select count(*)
+  from (select l.numero_caixa
+          from kavro_pcp.lote_entrada l
+         where l.numero_caixa in (select lpad(nullif(trim(c.caracter), ''), 12, '0') from kavro.clausula_in c)
+         order by l.numero_caixa
+           for update) caixas;
+create temp table kavro_expedir_reg on commit drop as
+with itens as materialized (
+    select ip.sequencial_produto
+          ,count(*) quantos
+          ,min(ip.sequencial_item_pedido) sequencial_item_pedido
+      from kavro_ven.item_pedido ip
+          ,kavro_ven.pedido p
+     where ip.sequencial_pedido = p.sequencial_pedido
+       and ip.sequencial_pedido = :sequencial_pedido
+     group by ip.sequencial_produto)
+select c.ordem
+      ,l.codigo_almoxarifado
+      ,l.peso
+      ,l.numero_caixa
+      ,l.sequencial_produto
+      ,l.data_impressa
+      ,l.tara_total
+      ,coalesce(i.quantos, 0) itens
+      ,i.sequencial_item_pedido
+      ,p.codigo_produto
+      ,p.descricao
+  from kavro.clausula_in c
+  join kavro_pcp.lote_entrada l on l.numero_caixa = lpad(nullif(trim(c.caracter), ''), 12, '0')
+  join kavro_ven.produto p on p.sequencial_produto = l.sequencial_produto
+  left join itens i on i.sequencial_produto = l.sequencial_produto
+ where l.expedido = 0
+   and l.cancelado = 0;
+select case
+       when exists (select 1 from kavro_expedir_reg where itens > 1) then
+            kavro.raise_oracle_error(-1427, 'single-row subquery returns more than one row')
+       when not exists (select 1 from kavro_expedir_reg) then
+            kavro.raise_application_error(-20001, 'ATENÇÃO NENHUMA ETIQUETA INFORMADA ESTÁ DISPONÍVEL NO SISTEMA!')
+       when (select count(*) from kavro.clausula_in) <> (select count(*) from kavro_expedir_reg) then
+            kavro.raise_application_error(-20001, 'ATENÇÃO QUANTIDADE DE ETIQUETAS INFORMADA DIFERENTE DA QUANTIDADE DE ETIQUETAS DISPONÍVEL NO SISTEMA!')
+       when exists (select 1 from kavro_expedir_reg where sequencial_item_pedido is null) then
+            kavro.raise_application_error(-20001,
+                (select 'ATENÇÃO ITEM PEDIDO NÃO LOCALIZADO PARA O PRODUTO ' || coalesce(codigo_produto, '')
+                        || ' - ' || coalesce(descricao, '') || '!'
+                   from kavro_expedir_reg
+                  where sequencial_item_pedido is null
+                  order by ordem
+                  limit 1))
+       end;
+-- one selection row per shipped box names its item; rows without text match no box
+insert into kavro.clausula_in (numero, chave)
+select sequencial_item_pedido, 2
+  from kavro_expedir_reg
+ order by ordem;
+-- the sequence is drawn after the sort, so the keys follow the order the boxes were read in
+insert into kavro_ven.item_pedido_lote
+      (id_item_pedido_lote
+      ,sequencial_item_pedido
+      ,id_lote
+      ,peso
+      ,numero_caixa
+      ,data_producao
+      ,sequencial_produto
+      ,quantidade
+      ,data_movimentacao
+      ,codigo_almoxarifado
+      ,nome_terminal
+      ,tara)
+select nextval('kavro_ven.sq_item_pedido_lote')
+      ,sequencial_item_pedido
+      ,numero_caixa
+      ,peso
+      ,numero_caixa
+      ,data_impressa
+      ,sequencial_produto
+      ,1
+      ,(select kavro.sysdate())
+      ,codigo_almoxarifado
+      ,'Importacao Expedicao'
+      ,tara_total
+  from kavro_expedir_reg
+ order by ordem;
+-- the items in the order of their numbers, the order in which every block locks them
+select kavro_ven."pkg_item_pedido_lote.atualiza_item_pedido"(numero)
+  from (select distinct numero from kavro.clausula_in c where c.chave = 2) i
+ order by numero;
+drop table kavro_expedir_reg;

@@ -1,0 +1,1 @@
+select kavro.sysdate() "Data"

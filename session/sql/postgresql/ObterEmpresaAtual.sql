@@ -1,0 +1,1 @@
+select kavro."pkg_kavro.get_empresa"() EMPRESA

@@ -1,0 +1,1 @@
+select kavro."pkg_kavro.set_empresa"(:empresa)

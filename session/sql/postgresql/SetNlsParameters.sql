@@ -1,0 +1,1 @@
+select kavro.set_nls_parameters()

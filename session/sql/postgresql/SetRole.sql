@@ -1,0 +1,1 @@
+select kavro.set_role(:role_name, :role_password)

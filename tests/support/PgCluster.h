@@ -1,0 +1,73 @@
+#pragma once
+// A private PostgreSQL cluster for the tests, and fresh host databases on it.
+
+#include <string>
+
+struct pg_conn;
+
+namespace kavro::test {
+
+inline const std::string kPgUserPassword = "senha-do-usuario";
+inline const std::string kPgRolePassword = "PAPELDOMODULO0123456789ABCDE";
+
+// The cluster of this test run: the one ctest started before the tests (scripts/pg-test-cluster.sh
+// in the folder KAVRO_PG_TEST_CLUSTER), or, for a test program run by itself, one started in a
+// temporary folder and stopped when the program ends.
+class PgCluster {
+public:
+    static PgCluster& instance();
+
+    // A connection string to `database` as the cluster's superuser, or as `user` with `password`.
+    std::string conninfo(const std::string& database = "postgres") const;
+    std::string conninfo(const std::string& database, const std::string& user, const std::string& password) const;
+
+    const std::string& socketDir() const { return dir_; }
+
+    ~PgCluster();
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+private:
+    PgCluster();
+
+    std::string dir_;
+    bool started_ = false; // by this program, which stops it
+};
+
+// Held while a host database is made on the cluster: the roles belong to the whole cluster, and
+// two programs of a test run that alter them at the same moment make one fail. An advisory lock
+// on the cluster's own database keeps them apart.
+class PgRolesLock {
+public:
+    PgRolesLock();
+    ~PgRolesLock();
+    PgRolesLock(const PgRolesLock&) = delete;
+    PgRolesLock& operator=(const PgRolesLock&) = delete;
+
+private:
+    pg_conn* conn_;
+};
+
+// A fresh host database on the cluster (the demo data set, or the database without data), made
+// by kavro-hostdb's own code and dropped when the object goes.
+class PgHostDatabase {
+public:
+    explicit PgHostDatabase(bool demo = true);
+    ~PgHostDatabase();
+    PgHostDatabase(const PgHostDatabase&) = delete;
+    PgHostDatabase& operator=(const PgHostDatabase&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string adminConninfo() const;
+    // As the host's user kavro, with its password.
+    std::string userConninfo() const;
+
+private:
+    std::string name_;
+};
+
+// A connection as the host's user with its role enabled, as the ERP hands it over. Owned: closed
+// by PQfinish.
+pg_conn* connectAsHost(const PgHostDatabase& database);
+
+} // namespace kavro::test
