@@ -24,17 +24,43 @@ constexpr const char* kLogonDenied = "ORA-01017: invalid username/password; logo
                       + ".");
 }
 
+[[noreturn]] void notOurs(const fs::path& file)
+{
+    throw HostDbError("O arquivo \"" + file.string()
+                      + "\" não pertence a um banco de dados do host Kavro.");
+}
+
+[[noreturn]] void damaged(const fs::path& file, const std::string& detail)
+{
+    throw HostDbError("O arquivo \"" + file.string()
+                      + "\" do banco de dados do host Kavro está danificado (" + detail
+                      + "); restaure-o de uma cópia de segurança.");
+}
+
+// What SQLite's refusal of one of the folder's files means for the user: a file cut short or
+// overwritten in part is damaged; a file that is no SQLite database at all belongs elsewhere.
+[[noreturn]] void refused(const fs::path& file, const HostDbError& error)
+{
+    if ((error.sqliteCode() & 0xff) == SQLITE_CORRUPT)
+        damaged(file, error.what());
+    notOurs(file);
+}
+
 void checkMark(sqlite3* db, const std::string& schema, const fs::path& file)
 {
     std::int64_t id = 0;
     try {
         id = sql::queryInteger(db, "pragma " + schema + ".application_id");
-    } catch (const HostDbError&) {
-        id = 0; // not an SQLite file at all
+    } catch (const HostDbError& error) {
+        refused(file, error);
     }
-    if (id != kApplicationId)
-        throw HostDbError("O arquivo \"" + file.string()
-                          + "\" não pertence a um banco de dados do host Kavro.");
+    if (id == kApplicationId)
+        return;
+    // every file is marked when it is made: an empty one has lost all it held
+    std::error_code ignored;
+    if (fs::file_size(file, ignored) == 0)
+        damaged(file, "arquivo vazio");
+    notOurs(file);
 }
 
 std::set<std::string> attachedSchemas(sqlite3* db)
@@ -60,9 +86,8 @@ void attachSchemaFiles(sqlite3* db, const fs::path& dir)
         try {
             sql::Statement attach(db, "attach database ?1 as " + schema);
             attach.bind(1, file.string()).run();
-        } catch (const HostDbError&) {
-            throw HostDbError("O arquivo \"" + file.string()
-                              + "\" não pertence a um banco de dados do host Kavro.");
+        } catch (const HostDbError& error) {
+            refused(file, error);
         }
         checkMark(db, schema, file);
     }
@@ -82,7 +107,9 @@ void applyPragmas(sqlite3* db)
     sql::exec(db, pragmas);
 }
 
-void checkLogin(sqlite3* db, const Login& login)
+} // namespace
+
+void logIn(sqlite3* db, const Login& login)
 {
     sql::Statement user(db, "select salt, hash, iterations from main.host_user where name = ?1");
     user.bind(1, login.user);
@@ -99,8 +126,6 @@ void checkLogin(sqlite3* db, const Login& login)
     if (!verifyPassword(login.password, stored))
         throw HostDbError(kLogonDenied);
 }
-
-} // namespace
 
 Connection::~Connection()
 {
@@ -148,7 +173,7 @@ Connection connect(const fs::path& dir, const Login& login)
         throw HostDbError("Não foi possível abrir \"" + mainFile.string()
                           + "\": " + sqlite3_errmsg(raw));
     prepareConnection(connection.get());
-    checkLogin(connection.get(), login);
+    logIn(connection.get(), login);
     return connection;
 }
 

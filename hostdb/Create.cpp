@@ -5,8 +5,12 @@
 #include "Schema.h"
 #include "Sql.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace kavro::hostdb {
@@ -47,6 +51,24 @@ private:
     bool done_ = false;
 };
 
+// The folder and every file of a host database are its owner's alone: they hold the password
+// hashes and all the business data. SQLite gives a journal the mode of its database file.
+void makePrivateFolder(const fs::path& dir)
+{
+    const bool made = fs::create_directories(dir);
+    // a folder given for the database is closed too, unless it holds something else as well
+    if (made || fs::is_empty(dir))
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+void createPrivateFile(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw HostDbError("Não foi possível criar \"" + file.string() + "\": " + std::strerror(errno));
+    ::close(fd);
+}
+
 Connection openFile(const fs::path& file, int flags)
 {
     sqlite3* raw = nullptr;
@@ -60,6 +82,9 @@ Connection openFile(const fs::path& file, int flags)
 
 void createFiles(const fs::path& dir)
 {
+    createPrivateFile(dir / kMainFile);
+    for (const std::string schema : kSchemas)
+        createPrivateFile(dir / (schema + ".db"));
     Connection db = openFile(dir / kMainFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     for (const std::string schema : kSchemas) {
         sql::Statement attach(db.get(), "attach database ?1 as " + schema);
@@ -116,7 +141,7 @@ void create(const fs::path& dir, const CreateOptions& options)
                               + "\" já contém um banco de dados do host Kavro (\""
                               + file.filename().string() + "\"); nada foi alterado.");
     }
-    fs::create_directories(dir);
+    makePrivateFolder(dir);
     const fs::path absolute = fs::absolute(dir).lexically_normal();
 
     PartialFiles partial(absolute);
@@ -124,11 +149,12 @@ void create(const fs::path& dir, const CreateOptions& options)
     fill(absolute, options);
 
     Settings settings;
-    settings.set("SERVER NAME", absolute.string());
+    settings.set("SERVER NAME", (absolute / kMainFile).string());
     settings.set("USER NAME", kUserName);
     settings.set("PASSWORD", options.userPassword);
     settings.set("ROLE NAME", kRoleName);
     settings.set("ROLE PASSWORD", options.rolePassword);
+    settings.set("HOST EXTENSION", (options.extension.empty() ? extensionFile() : options.extension).string());
     settings.write(absolute / kSettingsFile);
     partial.keep();
 }

@@ -17,7 +17,15 @@ namespace kavro::hostdb {
 
 class HostDbError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HostDbError(const std::string& message, int sqliteCode = 0)
+        : std::runtime_error(message), sqliteCode_(sqliteCode)
+    {
+    }
+    // SQLite's result code when SQLite reported the error, 0 otherwise.
+    int sqliteCode() const noexcept { return sqliteCode_; }
+
+private:
+    int sqliteCode_;
 };
 
 struct Login {
@@ -56,7 +64,7 @@ inline constexpr const char* kSchemas[] = {"kavro_ven", "kavro_fin", "kavro_fis"
                                            "kavro_mat"};
 
 // Opens the host database in `dir` and logs in. Refuses a folder that is not a host database
-// (nothing is created) and a wrong user or password (ORA-01017).
+// (nothing is created), a damaged file, and a wrong user or password (ORA-01017).
 Connection connect(const std::filesystem::path& dir, const Login& login);
 
 // Turns an open connection on a host database's main file into a host session: attaches the
@@ -64,24 +72,41 @@ Connection connect(const std::filesystem::path& dir, const Login& login);
 // and procedures and creates the session's triggers. Safe to call again on the same connection.
 void prepareConnection(sqlite3* db);
 
+// Checks a login against the host's users (ORA-01017 when it fails).
+void logIn(sqlite3* db, const Login& login);
+
+// The host database as an SQLite extension, for a program that opens a connection by itself
+// (the module, before the host has handed it one): loading the extension into a connection
+// opened on the main file prepares it as above and logs in with the URI parameters "user" and
+// "password" of the file name it was opened with ("file:DIR/kavro.db?user=...&password=...").
+// The extension's file: the one beside the running program when there is one, else the one
+// the build made.
+std::filesystem::path extensionFile();
+
 struct CreateOptions {
     bool demo = false;
     int orders = 0;
     int boxes = 0;
     std::string userPassword;
     std::string rolePassword;
+    // The extension named in the settings file; empty: extensionFile().
+    std::filesystem::path extension = {};
 };
 
 // Creates a new host database in `dir` (made when missing) and its settings file. Refuses a
-// folder that already holds a host database. Passwords are stored only as salted hashes.
+// folder that already holds a host database. Passwords are stored only as salted hashes. The
+// folder is readable by its owner alone, as is every file in it: they hold the password hashes
+// and the business data. The settings name the main file (SERVER NAME), the user and the role
+// with their passwords, and the extension (HOST EXTENSION).
 void create(const std::filesystem::path& dir, const CreateOptions& options);
 
 // Writes one host setting (for example clock_offset_seconds) into an existing host database.
 void setHostSetting(const std::filesystem::path& dir, const std::string& name,
                     const std::string& value);
 
-// The plain settings file DIR/kavro.ini: one NAME=value per line; names are compared without
-// regard to case and the first of two equal names wins.
+// The plain settings file DIR/kavro.ini: one NAME=value per line (blank lines and lines that
+// start with # or ; aside); names are compared without regard to case and the first of two
+// equal names wins.
 struct Settings {
     std::vector<std::pair<std::string, std::string>> entries;
 
@@ -89,6 +114,8 @@ struct Settings {
     // Replaces the value of the first entry of that name, or appends a new entry.
     void set(const std::string& name, const std::string& value);
 
+    // Refuses, naming the file and what is wrong with it, a file that cannot be read (a folder,
+    // say) and a line that is not NAME=value.
     static Settings read(const std::filesystem::path& file);
     // Writes the file readable and writable by its owner only (it holds passwords).
     void write(const std::filesystem::path& file) const;

@@ -65,20 +65,30 @@ void Settings::set(const std::string& name, const std::string& value)
 
 Settings Settings::read(const fs::path& file)
 {
+    const auto unreadable = [&file](const std::string& why) {
+        return HostDbError("O arquivo de configuração \"" + file.string() + "\" " + why + ".");
+    };
+    std::error_code error;
+    if (fs::is_directory(file, error))
+        throw unreadable("é uma pasta, não um arquivo");
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw HostDbError("Não foi possível ler o arquivo de configuração \"" + file.string()
-                          + "\".");
+        throw unreadable(std::string("não pode ser lido (") + std::strerror(errno) + ")");
     Settings settings;
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const auto eq = line.find('=');
-        if (eq == std::string::npos || line.front() == '#' || line.front() == ';')
+        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#' || line.front() == ';')
             continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || eq == 0 || line.find('\0') != std::string::npos)
+            throw unreadable("não é um arquivo de configuração: a linha " + std::to_string(number)
+                             + " não tem a forma NOME=valor");
         settings.entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
     }
+    if (in.bad())
+        throw unreadable(std::string("não pode ser lido (") + std::strerror(errno) + ")");
     return settings;
 }
 

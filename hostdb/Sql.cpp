@@ -8,7 +8,7 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db)
 {
-    throw HostDbError(sqlite3_errmsg(db));
+    throw HostDbError(sqlite3_errmsg(db), sqlite3_extended_errcode(db));
 }
 
 } // namespace
@@ -17,10 +17,10 @@ void exec(sqlite3* db, std::string_view sql)
 {
     const std::string text(sql);
     char* message = nullptr;
-    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message); rc != SQLITE_OK) {
         std::string error = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
-        throw HostDbError(error);
+        throw HostDbError(error, rc);
     }
 }
 
@@ -64,7 +64,7 @@ bool Statement::step()
         return false;
     std::string error = sqlite3_errmsg(db_);
     sqlite3_reset(stmt_);
-    throw HostDbError(error);
+    throw HostDbError(error, rc);
 }
 
 void Statement::run()

@@ -1,23 +1,43 @@
-// The library's three exports and its load and unload. Everything else stays inside.
+// The library's three exports and its load and unload. Everything else stays inside, and no
+// exception leaves: every failure is reported at the boundary and the call returns.
 
+#include "ExportBoundary.h"
 #include "ModuleApplication.h"
 
+#include "platform/core/Exception.h"
 #include "platform/core/LibraryPath.h"
 #include "services/contracts/ContractUnits.h"
 
 #include <kavro/Exports.h>
 
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 
-std::unique_ptr<kavro::module::ModuleApplication>& application()
+using kavro::module::ModuleApplication;
+
+struct Module {
+    std::unique_ptr<ModuleApplication> application;
+    QString loadFailure; // why the application could not be made when the library loaded
+};
+
+Module& module()
 {
-    static std::unique_ptr<kavro::module::ModuleApplication> instance;
+    static Module instance;
     return instance;
 }
 
-// Runs when the library is loaded and when it is unloaded.
+ModuleApplication& application()
+{
+    Module& m = module();
+    if (!m.application)
+        throw kavro::Exception(QStringLiteral("O módulo não pôde ser iniciado ao ser carregado: %1").arg(m.loadFailure));
+    return *m.application;
+}
+
+// Runs when the library is loaded and when it is unloaded. A failure at load cannot be thrown
+// out of the loader either: it is written to standard error and each export reports it.
 struct LibraryLifetime {
     LibraryLifetime()
     {
@@ -25,14 +45,21 @@ struct LibraryLifetime {
         // runtime. Nothing in the module uses them, so a failure there must not stop the load.
         try {
             kavro::contracts::initializeContractUnits();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kavro_expedicao: carga dos contratos: %s\n", e.what());
         } catch (...) {
         }
-        const QString library = kavro::libraryFileOf(reinterpret_cast<const void*>(&DBSync));
-        application() = std::make_unique<kavro::module::ModuleApplication>(QFileInfo(library).absolutePath());
+        try {
+            const QString library = kavro::libraryFileOf(reinterpret_cast<const void*>(&DBSync));
+            module().application = std::make_unique<ModuleApplication>(QFileInfo(library).absolutePath());
+        } catch (const std::exception& e) {
+            module().loadFailure = QString::fromUtf8(e.what());
+            std::fprintf(stderr, "kavro_expedicao: carga: %s\n", e.what());
+        }
     }
     ~LibraryLifetime()
     {
-        application().reset();
+        module().application.reset();
         kavro::contracts::finalizeContractUnits();
     }
 };
@@ -45,17 +72,18 @@ extern "C" {
 
 KAVRO_EXPORT void DBSync(void*, void* handle, void*)
 {
-    application()->DBSync(handle);
+    kavro::module::atTheBoundary("DBSync", [handle] { application().DBSync(handle); });
 }
 
 KAVRO_EXPORT void Ex_F_ImportaExpedicaoPedido(void*, unsigned char modal)
 {
-    application()->Ex_F_ImportaExpedicaoPedido(modal != 0);
+    kavro::module::atTheBoundary("Ex_F_ImportaExpedicaoPedido",
+                                 [modal] { application().Ex_F_ImportaExpedicaoPedido(modal != 0); });
 }
 
 KAVRO_EXPORT void LibExit(void)
 {
-    application()->LibExit();
+    kavro::module::atTheBoundary("LibExit", [] { application().LibExit(); });
 }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #include "ModuleApplication.h"
 
+#include "UnattendedDialogs.h"
+
 #include "framework/errors/U_Erro.h"
 #include "framework/lookup/C_PesquisaGlobal.h"
 #include "framework/lookup/C_PesquisaGlobal2.h"
@@ -49,6 +51,10 @@ ModuleApplication::ModuleApplication(const QString& libraryDir)
     if (!QApplication::instance())
         ownApplication_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
     qtTexts_ = std::make_unique<ui::PortugueseQtTexts>();
+    if (UnattendedDialogs::requested()) {
+        unattended_ = std::make_unique<UnattendedDialogs>();
+        ui::setDialogResponder(unattended_.get());
+    }
 
     ui::ComponentPack::initialize();
 
@@ -71,6 +77,8 @@ ModuleApplication::ModuleApplication(const QString& libraryDir)
 
 ModuleApplication::~ModuleApplication()
 {
+    if (unattended_)
+        ui::setDialogResponder(nullptr);
     if (!QCoreApplication::instance()) {
         // the host has already torn down its application: widgets can no longer be destroyed,
         // and the process is ending anyway
@@ -89,8 +97,17 @@ ModuleApplication::~ModuleApplication()
     ownApplication_.reset();
 }
 
+void ModuleApplication::requireRunning(const char* exportName) const
+{
+    if (finished_)
+        throw kavro::Exception(QStringLiteral("%1 chamado depois de LibExit: o módulo já foi finalizado e só volta a "
+                                              "funcionar depois de descarregado e carregado de novo.")
+                                   .arg(QLatin1StringView(exportName)));
+}
+
 void ModuleApplication::DBSync(const void* handle)
 {
+    requireRunning("DBSync");
     if (!applicationWindow_) {
         applicationWindow_ = std::make_unique<QWidget>();
         applicationWindow_->setObjectName(QStringLiteral("Application"));
@@ -120,14 +137,25 @@ void ModuleApplication::DBSync(const void* handle)
 
 void ModuleApplication::Ex_F_ImportaExpedicaoPedido(bool modal)
 {
+    requireRunning("Ex_F_ImportaExpedicaoPedido");
     auto* screen = new shipping::TF_ImportaExpedicaoPedido();
     screens_.emplace_back(screen);
     shipping::F_ImportaExpedicaoPedido = screen;
-    screen->ExibirTela(modal);
+    QPointer<QWidget> shown(screen);
+    try {
+        screen->ExibirTela(modal);
+    } catch (...) {
+        // a modal screen lives for one display, also when the display could not happen
+        if (modal)
+            delete shown.data();
+        throw;
+    }
 }
 
 void ModuleApplication::LibExit()
 {
+    requireRunning("LibExit");
+    finished_ = true;
     // nothing may reach the error window once it is gone
     ui::setExceptionHandler({});
     destroyLongLivedObjects();

@@ -29,6 +29,8 @@ class PortugueseQtTexts;
 
 namespace kavro::module {
 
+class UnattendedDialogs;
+
 class ModuleApplication {
 public:
     // Load-time start-up: the host's QApplication is used when there is one (else the module
@@ -41,14 +43,21 @@ public:
     ModuleApplication(const ModuleApplication&) = delete;
     ModuleApplication& operator=(const ModuleApplication&) = delete;
 
+    // The exports' work. After LibExit each of them refuses with a clear error: the module's
+    // objects are gone until the library is loaded again.
     void DBSync(const void* handle);
     void Ex_F_ImportaExpedicaoPedido(bool modal);
     void LibExit();
+    bool finished() const { return finished_; }
 
     QWidget* applicationWindow() const { return applicationWindow_.get(); }
 
 private:
+    void requireRunning(const char* exportName) const;
     void destroyLongLivedObjects();
+
+    bool finished_ = false;
+    std::unique_ptr<UnattendedDialogs> unattended_;
 
     std::unique_ptr<QApplication> ownApplication_;
     // Qt's own dialogs and buttons (the print dialog, message box buttons) read Portuguese.

@@ -1,7 +1,6 @@
 #include "U_Datamodule_Library.h"
 
 #include "SqlTexts.h"
-#include "hostdb/HostDatabase.h"
 #include "platform/core/Convert.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -18,19 +17,30 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-// Opens the host database named by SERVER NAME and logs in with USER NAME and PASSWORD.
-std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params)
+// Opens the database named by SERVER NAME by itself and logs in with USER NAME and PASSWORD.
+// The embedded host database is an SQLite file whose host functions and login come with the
+// extension the settings name (HOST EXTENSION), as a server keeps its own: nothing of the host
+// database is built into the module.
+std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params, const ModuleSettings& settings)
 {
+    settings.requireUsable();
+    const auto missing = [&settings](const char* what, const char* setting, const char* environment) {
+        return db::EDatabaseError(QStringLiteral("%1: informe %2 em \"%3\" (ou em %4).")
+                                      .arg(QString::fromUtf8(what), QLatin1StringView(setting), settings.file(),
+                                           QLatin1StringView(environment)));
+    };
     const QString server = params.value("SERVER NAME");
     if (server.isEmpty())
-        throw db::EDatabaseError(QStringLiteral("Servidor do banco de dados não configurado (SERVER NAME)."));
-    try {
-        hostdb::Connection connection = hostdb::connect(
-            server.toStdString(), hostdb::Login{params.value("USER NAME").toStdString(), params.value("PASSWORD").toStdString()});
-        return std::make_unique<db::SqliteConnection>(connection.release(), true);
-    } catch (const hostdb::HostDbError& error) {
-        throw db::EDatabaseError(QString::fromStdString(error.what()));
-    }
+        throw missing("Servidor do banco de dados não configurado", "SERVER NAME", "KAVRO_SERVER_NAME");
+    const QString extension = settings.value("HOST EXTENSION");
+    if (extension.isEmpty())
+        throw missing("Extensão do banco de dados do host não configurada", "HOST EXTENSION", "KAVRO_HOST_EXTENSION");
+    if (!QFileInfo(extension).isFile())
+        throw db::EDatabaseError(QStringLiteral("Extensão do banco de dados do host não encontrada: \"%1\" (HOST EXTENSION em \"%2\").")
+                                     .arg(extension, settings.file()));
+    return db::SqliteConnection::open(server, extension,
+                                      {{QStringLiteral("user"), params.value("USER NAME")},
+                                       {QStringLiteral("password"), params.value("PASSWORD")}});
 }
 
 // Oracle's SET ROLE takes no bind variables, so its name and password are written into the
@@ -49,7 +59,7 @@ TDataModule_Library::TDataModule_Library(ModuleSettings settings, const QString&
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setParams(defaultParams(settings_));
-    Database1.setConnector(connectToHost);
+    Database1.setConnector([this](const db::ParamList& params) { return connectToHost(params, settings_); });
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     DataModuleCreate(hostDir);
 }

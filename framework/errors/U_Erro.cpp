@@ -168,13 +168,17 @@ void TF_Erro::translateOrdinary(const Received& error)
 {
     // the technical copy keeps what went wrong underneath a message worded for the user
     sMensagemTecnica = error.technical.isEmpty() ? error.message : error.technical;
-    {
+    QString worded = error.message;
+    try {
         db::Query query(session::dataBase(), this);
         query.setStatement(errorsStatement("MensagemErro"));
         query.setParam(QStringLiteral("1"), error.message);
         query.open();
-        Memo1->setPlainText(plainLineBreaks(query.fieldByName(QStringLiteral("mensagem")).asString()));
+        worded = query.fieldByName(QStringLiteral("mensagem")).asString();
+    } catch (const kavro::Exception&) {
+        // the wording cannot run (the database busy or gone): the error is shown as it came
     }
+    Memo1->setPlainText(plainLineBreaks(worded));
     Memo1->setFocus();
     ui::execModal(*this);
 }

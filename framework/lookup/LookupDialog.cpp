@@ -6,6 +6,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "session/DataBase.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,7 +94,7 @@ void LookupDialog::makeSearchPanel(int height)
 
 void LookupDialog::makeQuery()
 {
-    Query = new db::Query(QStringLiteral("Data_Base"), this);
+    Query = new db::Query(session::dataBase(), this);
     Query->setObjectName(QStringLiteral("Query"));
 }
 

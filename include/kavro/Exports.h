@@ -1,10 +1,21 @@
 #ifndef KAVRO_EXPORTS_H
 #define KAVRO_EXPORTS_H
 
-/* The three functions a host calls, in this order: DBSync once with its open connection,
-   Ex_F_ImportaExpedicaoPedido each time the user opens the screen, LibExit before unloading.
-   Everything runs on the host's user-interface thread. A failure inside DBSync leaves the call
-   as a C++ exception derived from std::exception, which a C++ host catches. */
+/* The three functions a host calls, in this order: DBSync once (or again) with its open
+   connection, Ex_F_ImportaExpedicaoPedido each time the user opens the screen, LibExit before
+   unloading. Everything runs on the host's user-interface thread.
+
+   No exception leaves any of them, so a host may be written in C or in any language: a failure
+   inside a call is written to standard error (a line "kavro_expedicao: <function>: <message>")
+   and shown to the user as the host would show it, in the module's error window, worded by the
+   host database, when the module's connection is open, in a plain message box otherwise; then
+   the call returns. Among such failures: a handle that is not a valid KavroDbHandle, a screen
+   used before DBSync without the settings for a connection of the module's own, a database
+   busy with another workstation for longer than its busy time-out, and any call after LibExit
+   (the module's objects are gone until the library is loaded again).
+
+   With KAVRO_UNATTENDED=1 in the environment no window waits for a click: what a message box
+   would show goes to standard error, and a modal display returns at once as cancelled. */
 
 #if defined(_WIN32)
 #  define KAVRO_EXPORT __declspec(dllexport)

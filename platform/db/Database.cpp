@@ -101,6 +101,7 @@ void Database::releaseConnection()
         query->releaseStatements();
     connection_.reset();
     borrowed_ = false;
+    lockGroup_ = nullptr; // a group open on the connection ended with it
 }
 
 } // namespace kavro::db

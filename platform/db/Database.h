@@ -10,6 +10,7 @@
 
 namespace kavro::db {
 
+class LockGroup;
 class Query;
 class Session;
 
@@ -57,6 +58,10 @@ public:
     void registerQuery(Query* query) { queries_.insert(query); }
     void unregisterQuery(Query* query) { queries_.erase(query); }
 
+    // The lock group open on this connection, if any; it is told when each statement ends.
+    LockGroup* lockGroup() const { return lockGroup_; }
+    void setLockGroup(LockGroup* group) { lockGroup_ = group; }
+
 private:
     void releaseConnection();
 
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<DriverConnection> connection_;
     bool borrowed_ = false;
     std::set<Query*> queries_;
+    LockGroup* lockGroup_ = nullptr;
 };
 
 } // namespace kavro::db

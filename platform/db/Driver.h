@@ -19,6 +19,9 @@ class DriverStatement {
 public:
     virtual ~DriverStatement() = default;
     virtual int parameterCount() const = 0;
+    // The placeholder at `position` as the statement's text writes it ("?1"), when the driver can
+    // tell; empty otherwise.
+    virtual QString parameterName(int /*position*/) const { return {}; }
     virtual void bind(int position, const QVariant& value) = 0;
     // Runs to the next row; false when the statement is done. Raises EDatabaseError.
     virtual bool step() = 0;
@@ -38,10 +41,18 @@ public:
     // Prepares one statement of `sql` starting at `offset`; `offset` moves past it. Returns null
     // when only blanks or comments are left.
     virtual std::unique_ptr<DriverStatement> prepare(const QString& sql, qsizetype& offset) = 0;
-    // All or nothing for a block of statements.
+    // All or nothing for a block of statements that writes. A block takes the database's write
+    // lock as it starts, so that it waits for another writer (as long as the connection's busy
+    // time-out allows) instead of failing at its first write after it has read.
     virtual void beginBlock() = 0;
     virtual void commitBlock() = 0;
     virtual void rollbackBlock() = 0;
+    // One lock for a group of statements that mostly read. A database that locks per statement
+    // (SQLite's files) takes its locks once for the group instead of once per statement; one that
+    // needs nothing of the kind (a server) does nothing. Nothing of a group is ever undone: what
+    // its statements wrote stays written.
+    virtual void beginGroup() {}
+    virtual void endGroup() {}
     virtual void* nativeHandle() const = 0;
 };
 

@@ -14,13 +14,14 @@ struct FieldDef {
 };
 
 // A field of the current row, read in the form the caller asks for. With no current row every
-// field reads as null: empty text and 0.
+// field reads as null: empty text and 0. A field is a copy: it stays valid, and keeps the value
+// it was read with, after its query moves on, closes, reopens or is gone.
 class Field {
 public:
-    Field(const FieldDef& def, QVariant value) : def_(&def), value_(std::move(value)) {}
+    Field(FieldDef def, QVariant value) : def_(std::move(def)), value_(std::move(value)) {}
 
-    const QString& name() const { return def_->name; }
-    FieldKind kind() const { return def_->kind; }
+    const QString& name() const { return def_.name; }
+    FieldKind kind() const { return def_.kind; }
     bool isNull() const { return value_.isNull() || !value_.isValid(); }
 
     QVariant asVariant() const { return value_; }
@@ -33,7 +34,7 @@ public:
     static QString toString(const QVariant& value);
 
 private:
-    const FieldDef* def_;
+    FieldDef def_;
     QVariant value_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "LockGroup.h"
 #include "Session.h"
 
 namespace kavro::db {
@@ -10,6 +11,11 @@ namespace {
 QString key(const QString& name)
 {
     return name.toLower();
+}
+
+QString foreignPlaceholder(const QString& label, const QString& placeholder)
+{
+    return QStringLiteral("%1: o parâmetro %2 do comando não tem a forma :nome").arg(label, placeholder);
 }
 } // namespace
 
@@ -39,7 +45,9 @@ void Query::setDatabaseName(const QString& name)
 
 void Query::setSql(const QStringList& lines)
 {
-    setStatement(Statement{lines, {}});
+    Statement statement;
+    statement.lines = lines;
+    setStatement(statement);
 }
 
 void Query::setStatement(const Statement& statement)
@@ -75,6 +83,17 @@ Database& Query::database()
     return *database_;
 }
 
+QString Query::label(const Statement& statement) const
+{
+    if (!objectName().isEmpty())
+        return objectName();
+    if (!statement.name.isEmpty())
+        return statement.name;
+    constexpr qsizetype shown = 60;
+    const QString text = statement.lines.join(QLatin1Char(' ')).simplified();
+    return text.size() > shown ? text.left(shown) + QStringLiteral("...") : text;
+}
+
 Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
 {
     Database& db = database();
@@ -89,12 +108,19 @@ Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
     if (!fresh)
         return cache;
     cache.parsed = parseSql(cache.source);
+    cache.label = label(statement);
+    if (!cache.parsed.unnamed.isEmpty()) {
+        const QString message = foreignPlaceholder(cache.label, cache.parsed.unnamed.first());
+        cache = Prepared{};
+        throw EDatabaseError(message);
+    }
     for (const QString& name : cache.parsed.names)
         cache.keys << key(name);
     cache.connection = &connection;
     if (!statementAt(cache, 0)) {
+        const QString message = QStringLiteral("%1: comando SQL vazio").arg(cache.label);
         cache = Prepared{};
-        throw EDatabaseError(QStringLiteral("%1: comando SQL vazio").arg(objectName()));
+        throw EDatabaseError(message);
     }
     return cache;
 }
@@ -123,13 +149,23 @@ bool Query::hasStatementAfter(const Prepared& prepared, std::size_t index) const
 void Query::bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const
 {
     statement.reset();
+    // a placeholder the parser did not turn into a name (SQLite's @name or $name, say) would run
+    // with NULL or with another parameter's value: the statement is refused instead
     const int count = statement.parameterCount();
     for (int position = 1; position <= count; ++position) {
-        if (position > prepared.keys.size())
-            continue;
+        const QString written = statement.parameterName(position);
+        if (!written.isEmpty() && written != QLatin1Char('?') + QString::number(position))
+            throw EDatabaseError(foreignPlaceholder(prepared.label, written));
+    }
+    if (count > prepared.keys.size())
+        throw EDatabaseError(QStringLiteral("%1: o comando tem %2 parâmetros, mas só %3 na forma :nome")
+                                 .arg(prepared.label)
+                                 .arg(count)
+                                 .arg(prepared.keys.size()));
+    for (int position = 1; position <= count; ++position) {
         const auto found = values.constFind(prepared.keys[position - 1]);
         if (found == values.constEnd())
-            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(objectName(), prepared.parsed.names[position - 1]));
+            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' sem valor").arg(prepared.label, prepared.parsed.names[position - 1]));
         statement.bind(position, *found);
     }
 }
@@ -164,6 +200,8 @@ void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectR
         }
         throw;
     }
+    if (LockGroup* group = database().lockGroup())
+        group->statementEnded();
 }
 
 void Query::fetchRows(DriverStatement& statement)

@@ -87,6 +87,7 @@ private:
     struct Prepared {
         DriverConnection* connection = nullptr; // the connection the statements belong to
         QString source;
+        QString label; // how messages name the statement
         ParsedSql parsed;
         QStringList keys; // the parameter names in lower case, by position
         std::vector<std::unique_ptr<DriverStatement>> statements; // prepared so far
@@ -95,6 +96,8 @@ private:
     };
 
     Database& database();
+    // The query's name, else the statement's, else the start of its text.
+    QString label(const Statement& statement) const;
     Prepared& prepare(Prepared& cache, const Statement& statement);
     DriverStatement* statementAt(Prepared& prepared, std::size_t index);
     bool hasStatementAfter(const Prepared& prepared, std::size_t index) const;

@@ -45,6 +45,10 @@ ParsedSql parseSql(const QString& sql)
             end = skipPast(sql, i + 2, QLatin1StringView("*/"));
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             end = i + 2;
+        } else if (c == QLatin1Char('?')) {
+            while (end < n && sql[end].isDigit())
+                ++end;
+            out.unnamed.append(sql.mid(i, end - i));
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameChar(next)) {
             end = i + 1;
             while (end < n && isNameChar(sql[end]))

@@ -4,15 +4,25 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <sqlite3.h>
+#include <string>
 
 namespace kavro::db {
 
 namespace {
 
-QString lastError(sqlite3* db)
+// The connection's last error as the module reports it. A database that stayed locked for the
+// whole busy time-out is another workstation's (or the host's) doing, and says so in Portuguese;
+// every other message is the database's own.
+[[noreturn]] void fail(sqlite3* db, const char* message = nullptr)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY)
+        throw EDatabaseBusy();
+    throw EDatabaseError(QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
 }
 
 std::optional<FieldKind> kindOfDeclared(const char* declared)
@@ -51,6 +61,12 @@ public:
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
+    QString parameterName(int position) const override
+    {
+        const char* name = sqlite3_bind_parameter_name(stmt_, position);
+        return name ? QString::fromUtf8(name) : QString();
+    }
+
     void bind(int position, const QVariant& value) override
     {
         int rc = SQLITE_OK;
@@ -88,7 +104,7 @@ public:
             }
         }
         if (rc != SQLITE_OK)
-            throw EDatabaseError(lastError(db_));
+            fail(db_);
     }
 
     bool step() override
@@ -98,8 +114,11 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        const QString message = lastError(db_);
+        const bool busy = (rc & 0xff) == SQLITE_BUSY;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_reset(stmt_);
+        if (busy)
+            throw EDatabaseBusy();
         throw EDatabaseError(message);
     }
 
@@ -174,6 +193,41 @@ SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(ow
     }
 }
 
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, const QString& extension,
+                                                         const QList<std::pair<QString, QString>>& uriParameters)
+{
+    const auto refused = [&file](const QString& why) {
+        return EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(file, why));
+    };
+    if (QFileInfo(file).isDir())
+        throw refused(QStringLiteral("é uma pasta, não um arquivo de banco de dados"));
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(file, "/");
+    for (qsizetype i = 0; i < uriParameters.size(); ++i)
+        uri += (i ? "&" : "?") + QUrl::toPercentEncoding(uriParameters[i].first) + "="
+               + QUrl::toPercentEncoding(uriParameters[i].second);
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    auto connection = std::make_unique<SqliteConnection>(raw, true);
+    if (rc != SQLITE_OK)
+        throw refused(QString::fromUtf8(sqlite3_errmsg(raw)));
+    if (extension.isEmpty())
+        return connection;
+
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char* error = nullptr;
+    const int loaded = sqlite3_load_extension(raw, QFile::encodeName(extension).constData(), nullptr, &error);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (loaded != SQLITE_OK) {
+        // the extension's own message (a refused login, a damaged file) is the one to read
+        QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(raw));
+        sqlite3_free(error);
+        message.remove(QRegularExpression(QStringLiteral("^error during initialization: ")));
+        throw EDatabaseError(message);
+    }
+    return connection;
+}
+
 SqliteConnection::~SqliteConnection()
 {
     if (owned_)
@@ -190,7 +244,7 @@ std::unique_ptr<DriverStatement> SqliteConnection::prepare(const QString& sql, q
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db_, start, int(utf8.size() - startByte), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK)
-        throw EDatabaseError(lastError(db_));
+        fail(db_);
     offset += QString::fromUtf8(start, tail - start).size();
     if (!stmt)
         return nullptr;
@@ -201,19 +255,68 @@ void SqliteConnection::exec(const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db_));
+        const std::string message = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw EDatabaseError(message);
+        fail(db_, message.c_str());
     }
 }
 
-// A savepoint opens a transaction when none is open and nests inside one the host opened.
-void SqliteConnection::beginBlock() { exec("SAVEPOINT kavro_block"); }
-void SqliteConnection::commitBlock() { exec("RELEASE kavro_block"); }
-void SqliteConnection::rollbackBlock()
+void SqliteConnection::open(const char* begin, const char* savepoint)
 {
-    exec("ROLLBACK TO kavro_block");
-    exec("RELEASE kavro_block");
+    const bool outside = sqlite3_get_autocommit(db_) != 0;
+    exec(outside ? begin : (std::string("SAVEPOINT ") + savepoint).c_str());
+    beganTransaction_.push_back(outside);
+}
+
+void SqliteConnection::keep(const char* savepoint)
+{
+    if (beganTransaction_.empty())
+        return;
+    // a failed COMMIT leaves the transaction open, so the caller can still undo it
+    exec(beganTransaction_.back() ? "COMMIT" : (std::string("RELEASE ") + savepoint).c_str());
+    beganTransaction_.pop_back();
+}
+
+void SqliteConnection::undo(const char* savepoint)
+{
+    if (beganTransaction_.empty())
+        return;
+    const bool began = beganTransaction_.back();
+    beganTransaction_.pop_back();
+    // some errors (a full disk, say) end the transaction by themselves: nothing is left to undo
+    if (sqlite3_get_autocommit(db_))
+        return;
+    if (began) {
+        exec("ROLLBACK");
+    } else {
+        exec((std::string("ROLLBACK TO ") + savepoint).c_str());
+        exec((std::string("RELEASE ") + savepoint).c_str());
+    }
+}
+
+// A block that starts outside any transaction takes the write lock at once (BEGIN IMMEDIATE): a
+// deferred transaction that has read cannot wait for a writer to finish, since waiting could
+// deadlock, so SQLite would refuse its first write at once instead of applying the busy
+// time-out. Inside a transaction that is already open a savepoint is all there is.
+void SqliteConnection::beginBlock() { open("BEGIN IMMEDIATE", "kavro_block"); }
+void SqliteConnection::commitBlock() { keep("kavro_block"); }
+void SqliteConnection::rollbackBlock() { undo("kavro_block"); }
+
+// A group only reads until it writes: a deferred transaction, which takes the files' read locks
+// with its first statement and keeps them until it ends.
+void SqliteConnection::beginGroup() { open("BEGIN", "kavro_group"); }
+void SqliteConnection::endGroup()
+{
+    try {
+        keep("kavro_group");
+    } catch (const EDatabaseError&) {
+        // the group cannot be kept as it is: give it up rather than leave the connection inside it
+        try {
+            undo("kavro_group");
+        } catch (const EDatabaseError&) {
+        }
+        throw;
+    }
 }
 
 } // namespace kavro::db

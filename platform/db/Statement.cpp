@@ -39,6 +39,7 @@ Statement loadStatement(const QString& dir, const QString& name)
     statement.lines = oracle->split(QLatin1Char('\n'));
     statement.sqlite = readResource(dir + QStringLiteral("/sqlite/") + name + QStringLiteral(".sql")).value_or(QString());
     statement.postgresql = readResource(dir + QStringLiteral("/postgresql/") + name + QStringLiteral(".sql")).value_or(QString());
+    statement.name = name;
     return statement;
 }
 

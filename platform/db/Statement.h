@@ -9,9 +9,11 @@ namespace kavro::db {
 // A statement as the module keeps it: the Oracle text line by line, and the SQLite and
 // PostgreSQL forms where those need another text (empty otherwise).
 struct Statement {
-    QStringList lines;
-    QString sqlite;
-    QString postgresql;
+    QStringList lines = {};
+    QString sqlite = {};
+    QString postgresql = {};
+    // The name it is kept under (empty for a text made on the spot), for the messages.
+    QString name = {};
 
     QString textFor(Dialect dialect) const;
 };

@@ -1,13 +1,10 @@
 #pragma once
 #include "platform/db/Statement.h"
+#include "session/DataBase.h"
 
 namespace kavro::shipping {
 
-// The alias every query of the screen names.
-inline QString dataBase()
-{
-    return QStringLiteral("Data_Base");
-}
+using session::dataBase;
 
 // A statement of the screen's sql/ resources (with its SQLite form where it has one).
 inline db::Statement shippingStatement(const char* name)

@@ -6,7 +6,7 @@
 #include "ShippingStatements.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Batch.h"
+#include "platform/db/LockGroup.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
@@ -156,8 +156,8 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
 
 void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<int>& rejected)
 {
-    // One unit of work for the whole check: the database is locked once, not once per line.
-    db::Batch batch(dataBase());
+    // One lock for the whole check, not one per line (let go now and then for other writers).
+    db::LockGroup lock(dataBase());
     clearSelection();
 
     const int empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
@@ -192,7 +192,7 @@ void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<in
         accepted << caixa;
         seen.insert(caixa);
     }
-    batch.commit();
+    lock.end();
 }
 
 void TF_ImportaExpedicaoPedido::showCheckResult(qsizetype accepted, const std::vector<int>& rejected)
@@ -214,11 +214,11 @@ void TF_ImportaExpedicaoPedido::requireBoxesCheckedFor(double pedido) const
 
 void TF_ImportaExpedicaoPedido::writeSelection(const QStringList& caixas)
 {
-    db::Batch batch(dataBase());
+    db::LockGroup lock(dataBase());
     clearSelection();
     for (const QString& caixa : caixas)
         Q_InsereCodigoBarra->appendRecord({{numeroCaixa(), caixa}});
-    batch.commit();
+    lock.end();
 }
 
 void TF_ImportaExpedicaoPedido::bExpedirClick()

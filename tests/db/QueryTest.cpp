@@ -1,7 +1,6 @@
 #include "DbFixture.h"
 
 #include "platform/core/Convert.h"
-#include "platform/db/Batch.h"
 #include "platform/db/DatabaseError.h"
 
 using namespace kavro;
@@ -159,32 +158,6 @@ TEST_F(QueryTest, TheSqliteFormRunsOnSqliteAndTheOracleTextStaysVisible)
     EXPECT_EQ(q->fieldByName("Data").asDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
 }
 
-TEST_F(QueryTest, ABatchKeepsWhatItWroteAlsoWhenAnErrorEndsItEarly)
-{
-    auto insert = query("insert into caixa values(:v)");
-    sqlite3* other = test::openSqlite(file);
-    {
-        db::Batch batch(QStringLiteral("Data_Base"), session);
-        insert->setParam("v", "1");
-        insert->execSQL();
-        insert->setParam("v", "2");
-        insert->execSQL();
-        EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 0); // not yet visible elsewhere
-        batch.commit();
-    }
-    EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 2);
-    try {
-        db::Batch batch(QStringLiteral("Data_Base"), session);
-        insert->setParam("v", "3");
-        insert->execSQL();
-        query("select * from tabela_inexistente")->open();
-        batch.commit();
-    } catch (const db::EDatabaseError&) {
-    }
-    EXPECT_EQ(test::scalar(other, "select count(*) from caixa"), 3);
-    sqlite3_close(other);
-}
-
 TEST_F(QueryTest, AStatementOfABlockMayUseATableAnEarlierOneCreates)
 {
     auto block = query("create temp table escolhidos as select sequencial_pedido from pedido where situacao = :s;\n"
@@ -197,4 +170,73 @@ TEST_F(QueryTest, AStatementOfABlockMayUseATableAnEarlierOneCreates)
     }
     count->open();
     EXPECT_EQ(count->fieldByName("n").asInteger(), 2);
+}
+
+TEST_F(QueryTest, AFieldKeptAfterItsQueryMovesOnStillReadsWhatItWasReadWith)
+{
+    auto q = query("select situacao, obs from pedido where sequencial_pedido = 1001");
+    q->open();
+    const db::Field situacao = q->fieldByName("situacao");
+    q->close();
+    q->setSql({"select 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h"}); // more columns: the definitions move
+    q->open();
+    EXPECT_EQ(situacao.name(), "situacao");
+    EXPECT_EQ(situacao.kind(), db::FieldKind::String);
+    EXPECT_EQ(situacao.asString(), "A");
+    q.reset();
+    EXPECT_EQ(situacao.name(), "situacao");
+}
+
+TEST_F(QueryTest, APlaceholderWithoutANameIsRefusedNamingTheStatement)
+{
+    struct Case { const char* sql; const char* message; };
+    for (const Case& c : {
+             Case{"select ?5 x", "Q_Teste: o parâmetro ?5 do comando não tem a forma :nome"},
+             Case{"select :a x, ? y", "Q_Teste: o parâmetro ? do comando não tem a forma :nome"},
+             Case{"select :a x, @b y", "Q_Teste: o parâmetro @b do comando não tem a forma :nome"},
+             Case{"select :a x;\nselect $b y", "Q_Teste: o parâmetro $b do comando não tem a forma :nome"},
+         }) {
+        auto q = query(QString::fromUtf8(c.sql));
+        q->setParam("a", 1);
+        try {
+            q->open();
+            ADD_FAILURE() << c.sql << " opened";
+        } catch (const db::EDatabaseError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.sql;
+        }
+        EXPECT_FALSE(q->active());
+    }
+    // placeholders that are not: inside literals, quoted names and comments
+    auto plain = query("select '?5' \"a?\" -- ?\n, :a b");
+    plain->setParam("a", 7);
+    plain->open();
+    EXPECT_EQ(plain->fieldByName("a?").asString(), "?5");
+    EXPECT_EQ(plain->fieldByName("b").asInteger(), 7);
+}
+
+TEST_F(QueryTest, AStatementWithoutAQueryNameIsNamedByItsOwnNameOrText)
+{
+    db::Query unnamed(QStringLiteral("Data_Base"));
+    unnamed.setSession(session);
+    db::Statement kept;
+    kept.lines = QStringList{"select ?1 from pedido"};
+    kept.name = "ConsultaDePedidos";
+    unnamed.setStatement(kept);
+    EXPECT_THROW(
+        {
+            try {
+                unnamed.open();
+            } catch (const db::EDatabaseError& e) {
+                EXPECT_TRUE(e.message().startsWith("ConsultaDePedidos: ")) << e.what();
+                throw;
+            }
+        },
+        db::EDatabaseError);
+    unnamed.setSql({"select *", "  from pedido where situacao = :s"});
+    try {
+        unnamed.open();
+        FAIL() << "a parameter without value must be refused";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "select * from pedido where situacao = :s: parâmetro 's' sem valor");
+    }
 }

@@ -197,20 +197,25 @@ TEST_F(ErrorWindow, FailingReportCreationStillCleansUpAndTheUserSeesBothErrors)
     EXPECT_EQ(count(kPending), 0);
 }
 
-TEST_F(ErrorWindow, FailingWordingKeepsTheWindowClosedAndShowsTheOriginalErrorWithTheFailure)
+TEST_F(ErrorWindow, AnErrorTheDatabaseCannotWordIsShownAsItCame)
 {
     installHandler();
     database.detach();
     database.setConnector([](const db::ParamList&) -> std::unique_ptr<db::DriverConnection> {
         throw db::EDatabaseError("sem conexão com o servidor");
     });
+    QString shown;
+    responder.onExec = [&](QDialog&) {
+        shown = erro.textoExibido();
+        return int(QDialog::Accepted);
+    };
 
     raiseInHandler(QStringLiteral("ORA-20001: Pedido bloqueado."));
 
-    EXPECT_TRUE(responder.modalRuns.isEmpty());
-    ASSERT_EQ(responder.messages.size(), 1);
-    EXPECT_TRUE(responder.messages[0].contains("ORA-20001: Pedido bloqueado.")) << responder.messages[0].toStdString();
-    EXPECT_TRUE(responder.messages[0].contains("sem conexão com o servidor")) << responder.messages[0].toStdString();
+    EXPECT_EQ(responder.modalRuns, QStringList{"F_Erro"});
+    EXPECT_EQ(shown, "ORA-20001: Pedido bloqueado.");
+    EXPECT_EQ(erro.mensagemTecnica(), "ORA-20001: Pedido bloqueado.");
+    EXPECT_TRUE(responder.messages.isEmpty());
 }
 
 TEST_F(ErrorWindow, ASecondErrorWhileTheWindowIsOpenIsShownAfterTheFirstIsClosed)

@@ -101,6 +101,55 @@ TEST(HostDbConnect, FolderThatIsNoHostDatabaseIsRefusedAndLeftAsItWas)
               std::string::npos);
 }
 
+TEST(HostDbConnect, ADamagedFileIsReportedAsDamagedNamingIt)
+{
+    TempDir tmp;
+    const hostdb::Login login{"KAVRO", kUserPassword};
+    struct Case { const char* file; std::uintmax_t size; const char* detail; };
+    for (const Case& c : {Case{"kavro_ven.db", 8000, "database disk image is malformed"},
+                          Case{"kavro_pcp.db", 50, "unable to open database"},
+                          Case{"kavro_mat.db", 0, "arquivo vazio"},
+                          Case{"kavro.db", 20000, "database disk image is malformed"}}) {
+        const fs::path dir = tmp / c.file;
+        createHostDb(dir, true);
+        fs::resize_file(dir / c.file, c.size);
+        const std::string error = connectError(dir, login);
+        EXPECT_EQ(error.rfind("O arquivo \"" + (dir / c.file).string() + "\" do banco de dados do host Kavro está danificado (", 0), 0u)
+            << error;
+        EXPECT_NE(error.find(c.detail), std::string::npos) << error;
+    }
+}
+
+TEST(HostDbConnect, TheExtensionPreparesAConnectionOpenedElsewhereAndLogsIn)
+{
+    TempDir tmp;
+    createHostDb(tmp.path(), true);
+    // what any SQLite program does: open the main file with the login in its name, load the extension
+    const auto open = [&](const std::string& password, sqlite3** db) {
+        const std::string uri = "file:" + (tmp / "kavro.db").string() + "?user=kavro&password=" + password;
+        EXPECT_EQ(sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+        char* error = nullptr;
+        const int rc = sqlite3_load_extension(*db, hostdb::extensionFile().c_str(), nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        return std::pair{rc, message};
+    };
+    sqlite3* db = nullptr;
+    auto [rc, message] = open(kUserPassword, &db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+    EXPECT_EQ(queryText(db, "select \"kavro.pkg_erro.mensagem_erro\"('ORA-20001: Pedido bloqueado.')"),
+              "Pedido bloqueado.");
+    EXPECT_EQ(queryInteger(db, "select count(*) from kavro_ven.pedido"), 8);
+    EXPECT_EQ(queryInteger(db, "pragma busy_timeout"), 5000);
+    sqlite3_close(db);
+
+    std::tie(rc, message) = open("senha-errada", &db);
+    EXPECT_EQ(rc, SQLITE_ERROR);
+    EXPECT_NE(message.find("ORA-01017: invalid username/password; logon denied"), std::string::npos) << message;
+    sqlite3_close(db);
+}
+
 TEST(HostDbConnect, PreparingAConnectionTwiceKeepsItsSession)
 {
     TempDir tmp;

@@ -164,13 +164,15 @@ TEST(HostDbCreate, SettingsFileIsPrivateAndPasswordsAreStoredOnlyAsHashes)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     const auto settings = hostdb::Settings::read(ini);
-    EXPECT_EQ(settings.value("SERVER NAME"), fs::absolute(tmp.path()).lexically_normal().string());
+    EXPECT_EQ(settings.value("SERVER NAME"), (fs::absolute(tmp.path()).lexically_normal() / "kavro.db").string());
     EXPECT_EQ(settings.value("user name"), "KAVRO");
     EXPECT_EQ(settings.value("PASSWORD"), kUserPassword);
     EXPECT_EQ(settings.value("ROLE NAME"), "KAVRO_USER");
     EXPECT_EQ(settings.value("Role Password"), kRolePassword);
+    EXPECT_EQ(settings.value("HOST EXTENSION"), hostdb::extensionFile().string());
+    EXPECT_TRUE(fs::is_regular_file(hostdb::extensionFile()));
     // What the settings say opens a session and enables the role.
-    auto db = hostdb::connect(*settings.value("SERVER NAME"),
+    auto db = hostdb::connect(fs::path(*settings.value("SERVER NAME")).parent_path(),
                               {*settings.value("USER NAME"), *settings.value("PASSWORD")});
     exec(db.get(), "select \"kavro.set_role\"('" + *settings.value("ROLE NAME") + "', '"
                        + *settings.value("ROLE PASSWORD") + "')");
@@ -183,13 +185,13 @@ TEST(HostDbSettings, NamesIgnoreCaseAndTheFirstWins)
 {
     TempDir tmp;
     const fs::path file = tmp / "kavro.ini";
-    std::ofstream(file) << "# comentário\nUser Name=primeiro\r\nUSER NAME=segundo\n"
-                           "PASSWORD=a=b\nvazio=\nsem sinal de igual\n";
+    std::ofstream(file) << "# comentário\nUser Name=primeiro\r\nUSER NAME=segundo\n\n"
+                           "PASSWORD=a=b\n; outro comentário\nvazio=\n";
     auto settings = hostdb::Settings::read(file);
     EXPECT_EQ(settings.value("user name"), "primeiro");
     EXPECT_EQ(settings.value("password"), "a=b");
     EXPECT_EQ(settings.value("VAZIO"), "");
-    EXPECT_EQ(settings.value("sem sinal de igual"), std::nullopt);
+    EXPECT_EQ(settings.value("outro comentário"), std::nullopt);
 
     settings.set("USER NAME", "novo");
     settings.write(file);
@@ -198,6 +200,26 @@ TEST(HostDbSettings, NamesIgnoreCaseAndTheFirstWins)
     settings.set("PASSWORD", "linha\nINJETADA=1");
     EXPECT_THROW(settings.write(file), HostDbError);
     EXPECT_EQ(hostdb::Settings::read(file).value("INJETADA"), std::nullopt);
+}
+
+TEST(HostDbSettings, AFileThatCannotServeIsRefusedNamingItAndWhatIsWrong)
+{
+    TempDir tmp;
+    fs::create_directory(tmp / "pasta.ini");
+    std::ofstream(tmp / "lixo.ini", std::ios::binary) << "SERVER NAME=/srv\n\x7f" "ELF\x01\x02\x03\n";
+    std::ofstream(tmp / "nulo.ini", std::ios::binary) << std::string("USER NAME=KAV\0RO\n", 16);
+    struct Case { const char* file; const char* wrong; };
+    for (const Case& c : {Case{"pasta.ini", "é uma pasta, não um arquivo"},
+                          Case{"lixo.ini", "não é um arquivo de configuração: a linha 2 não tem a forma NOME=valor"},
+                          Case{"nulo.ini", "não é um arquivo de configuração: a linha 1 não tem a forma NOME=valor"},
+                          Case{"inexistente.ini", "não pode ser lido (No such file or directory)"}}) {
+        try {
+            hostdb::Settings::read(tmp / c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const HostDbError& e) {
+            EXPECT_EQ(std::string(e.what()), "O arquivo de configuração \"" + (tmp / c.file).string() + "\" " + c.wrong + ".");
+        }
+    }
 }
 
 // Runs the tool with the given environment prefix; returns its exit status and all it printed.
@@ -274,6 +296,25 @@ TEST(HostDbTool, SetWritesAHostSetting)
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("não é um banco de dados do host Kavro"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(tmp / "nada"));
+}
+
+TEST(HostDbTool, TheFolderAndEveryFileAreTheOwnersAlone)
+{
+    TempDir tmp;
+    const fs::path dir = tmp / "host";
+    auto [status, output] = runTool("", "create '" + dir.string() + "' --demo");
+    ASSERT_EQ(status, 0) << output;
+    const auto mode = [](const fs::path& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0777u;
+    };
+    EXPECT_EQ(mode(dir), 0700u);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(mode(entry.path()), 0600u) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 7); // kavro.db, five schema files and kavro.ini
 }
 
 } // namespace

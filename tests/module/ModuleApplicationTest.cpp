@@ -14,7 +14,6 @@
 #include "session/SessionQueries.h"
 #include "session/U_Datamodule_Library.h"
 
-#include <QFile>
 #include <QPushButton>
 
 using namespace kavro;
@@ -27,12 +26,8 @@ protected:
     void SetUp() override
     {
         HostDbFixture::SetUp();
-        QFile settings(QString::fromStdString((dir.path() / "kavro_expedicao.ini").string()));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(("SERVER NAME=" + dbDir().string() + "\nUSER NAME=KAVRO\nPASSWORD=" + test::kUserPassword
-                        + "\nROLE NAME=KAVRO_USER\nROLE PASSWORD=" + test::kRolePassword + "\n")
-                           .c_str());
-        settings.close();
+        // the host database's settings, as the module's own file beside the library
+        std::filesystem::copy_file(dbDir() / "kavro.ini", dir.path() / "kavro_expedicao.ini");
         qunsetenv("KAVRO_SETTINGS_FILE");
         app = std::make_unique<ModuleApplication>(QString::fromStdString(dir.path().string()));
     }

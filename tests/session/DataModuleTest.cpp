@@ -19,9 +19,9 @@ class DataModule : public test::HostDbFixture {
 protected:
     session::ModuleSettings settings(const std::string& rolePassword = test::kRolePassword) const
     {
-        return session::ModuleSettings(db::ParamList({
-            "SERVER NAME=" + dbDirText(), "USER NAME=KAVRO", "PASSWORD=" + QString::fromStdString(test::kUserPassword),
-            "ROLE NAME=KAVRO_USER", "ROLE PASSWORD=" + QString::fromStdString(rolePassword)}));
+        db::ParamList values = moduleSettings();
+        values.setValue("ROLE PASSWORD", QString::fromStdString(rolePassword));
+        return session::ModuleSettings(values);
     }
 
     std::unique_ptr<TDataModule_Library> create(const std::string& rolePassword = test::kRolePassword)
@@ -118,7 +118,7 @@ TEST_F(DataModule, DefaultParametersHoldTheTableAndTheSettings)
     EXPECT_EQ(params.value("MAX ROWS"), "-1");
     EXPECT_EQ(params.value("SCHEMA CACHE DIR"), "");
     EXPECT_EQ(params.value("DEFAULT COMPANY"), "1");
-    EXPECT_EQ(params.value("SERVER NAME"), dbDirText());
+    EXPECT_EQ(params.value("SERVER NAME"), QString::fromStdString((dbDir() / "kavro.db").string()));
     EXPECT_EQ(params.lines().size(), 21);
 }
 
@@ -177,4 +177,50 @@ TEST(ModuleSettings, FileBesideTheLibraryWithEnvironmentOverrides)
     EXPECT_EQ(settings.value("ROLE PASSWORD"), "DOAMBIENTE");
     EXPECT_EQ(settings.value("SERVER NAME"), "/srv/kavro");
     EXPECT_EQ(settings.value("PASSWORD"), "");
+}
+
+TEST_F(DataModule, ASettingsFileThatCannotServeIsNamedWithWhatIsWrongWhenTheModuleNeedsIt)
+{
+    const auto settingsFile = dir.path() / "kavro_expedicao.ini";
+    const QString named = QString::fromStdString(settingsFile.string());
+    struct Case { std::function<void()> make; QString message; };
+    const Case cases[] = {
+        {[&] { std::filesystem::create_directory(settingsFile); },
+         "O arquivo de configuração do módulo \"" + named + "\" é uma pasta, não um arquivo."},
+        {[&] { writeFile(settingsFile, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10)); },
+         "O arquivo de configuração do módulo \"" + named + "\" não é um arquivo de texto."},
+        {[&] { writeFile(settingsFile, "# o servidor\nSERVER NAME=/srv/kavro.db\nUSER NAME KAVRO\n"); },
+         "O arquivo de configuração do módulo \"" + named + "\" não é um arquivo de configuração: a linha 3 não tem a forma NOME=valor."},
+        {[&] { writeFile(settingsFile, "USER NAME=KAVRO\n"); },
+         "Servidor do banco de dados não configurado: informe SERVER NAME em \"" + named + "\" (ou em KAVRO_SERVER_NAME)."},
+        {[&] { writeFile(settingsFile, ("SERVER NAME=" + dbDir().string() + "/kavro.db\n").c_str()); },
+         "Extensão do banco de dados do host não configurada: informe HOST EXTENSION em \"" + named
+             + "\" (ou em KAVRO_HOST_EXTENSION)."},
+    };
+    qunsetenv("KAVRO_SETTINGS_FILE");
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(settingsFile);
+        c.make();
+        TDataModule_Library module(session::ModuleSettings::load(QString::fromStdString(dir.path().string())),
+                                   QString::fromStdString(dir.path().string()));
+        try {
+            session::ObterEmpresaAtual();
+            ADD_FAILURE() << "opened with " << c.message.toStdString();
+        } catch (const db::EDatabaseError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST_F(DataModule, AConnectionOfItsOwnReportsTheHostDatabasesOwnRefusal)
+{
+    db::ParamList values = moduleSettings();
+    values.setValue("PASSWORD", "senha-errada");
+    TDataModule_Library module(session::ModuleSettings(values), QString::fromStdString(dir.path().string()));
+    try {
+        session::ObterEmpresaAtual();
+        FAIL() << "a wrong password must be refused";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
+    }
 }

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include "hostdb/HostDatabase.h"
+#include "platform/db/ParamList.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDialog>
@@ -60,6 +61,15 @@ protected:
 
     std::filesystem::path dbDir() const { return dir.path() / "host"; }
     QString dbDirText() const { return QString::fromStdString(dbDir().string()); }
+    // The module's settings for this database (server, login, role, extension), as the host
+    // database's tool writes them.
+    db::ParamList moduleSettings() const
+    {
+        QStringList lines;
+        for (const auto& [name, value] : hostdb::Settings::read(dbDir() / hostdb::kSettingsFile).entries)
+            lines << QString::fromStdString(name + "=" + value);
+        return db::ParamList(lines);
+    }
 
     void exec(const std::string& sql) const
     {

@@ -1,6 +1,7 @@
 // The module as the ERP uses it: loaded from its shared library, handed the host's connection,
 // its screen driven through its widgets, and the result read back on the host's own connection.
 
+#include "support/ModalAnswerer.h"
 #include "support/TempDir.h"
 #include "support/TopLevel.h"
 
@@ -26,44 +27,6 @@
 using namespace kavro;
 
 namespace {
-
-// The module shows its message boxes and its error window with its own copy of the dialog seam,
-// so they are answered here as a person would: whatever modal window comes up is read and closed.
-class ModalAnswerer {
-public:
-    ModalAnswerer()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
-
-    QStringList texts; // every text shown by each modal window, joined
-
-private:
-    void answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (!dialog)
-            return;
-        QStringList shown;
-        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-            shown << box->text();
-        } else {
-            for (auto* label : dialog->findChildren<QLabel*>())
-                shown << label->text();
-        }
-        for (auto* edit : dialog->findChildren<QPlainTextEdit*>())
-            shown << edit->toPlainText();
-        for (auto* edit : dialog->findChildren<QTextEdit*>())
-            shown << edit->toPlainText();
-        texts << shown.join('\n');
-        dialog->reject();
-    }
-
-    QTimer timer_;
-};
 
 class ShippingEndToEnd : public testing::Test {
 protected:
@@ -129,7 +92,7 @@ protected:
 
 TEST_F(ShippingEndToEnd, TheScreenShipsAnOrderOnTheHostsConnectionAndReversesIt)
 {
-    ModalAnswerer answers;
+    test::ModalAnswerer answers;
     setText("EdtPedido", "1000");
     click("bValidaPedido");
     setText("cxMemoCodigoBarras", "000000100001\n000000200001\n000000200002\n");
@@ -157,7 +120,7 @@ TEST_F(ShippingEndToEnd, TheScreenShipsAnOrderOnTheHostsConnectionAndReversesIt)
 
 TEST_F(ShippingEndToEnd, ErrorsReachTheErrorWindowInTheDatabasesWording)
 {
-    ModalAnswerer answers;
+    test::ModalAnswerer answers;
     setText("EdtPedido", "abc");
     click("bValidaPedido");
     ASSERT_EQ(answers.texts.size(), 1);
