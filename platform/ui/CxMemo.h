@@ -27,8 +27,20 @@ public:
     // they are, and a flagged line that is edited loses its flag.
     void setFlaggedLines(const std::vector<int>& indexes);
 
+    // A text to append to a line, which it then flags.
+    struct LineMark {
+        int line;
+        QString text;
+    };
+    // Appends each mark's text to its line and flags the line, all in one edit (one step of the
+    // undo history). The marked lines are laid out again once, when they are next drawn, rather
+    // than once per mark: marking every line of a long text costs about what reading it does.
+    // Marks are given in the order of their lines; a line that does not exist is left alone.
+    void markLines(const std::vector<LineMark>& marks);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class FlagPainter;
