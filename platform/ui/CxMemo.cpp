@@ -122,6 +122,14 @@ QStringList CxMemo::lines() const
     return out;
 }
 
+QList<QStringView> CxMemo::lineViews(QString& text) const
+{
+    text = document()->toRawText();
+    QList<QStringView> views = QStringView(text).split(QChar::ParagraphSeparator);
+    views.resize(lineCount());
+    return views;
+}
+
 void CxMemo::setLines(const QStringList& lines)
 {
     setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));

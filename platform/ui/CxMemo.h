@@ -20,6 +20,9 @@ public:
     // Replaces one line without touching the rest of the text.
     void replaceLine(int index, const QString& text);
     QStringList lines() const;
+    // The lines as views into `text`, which receives the memo's whole text: no line is copied on
+    // its own. The views hold as long as `text` does.
+    QList<QStringView> lineViews(QString& text) const;
     void setLines(const QStringList& lines);
 
     // Flags the lines at these indexes and clears every other line's flag. A flag is kept in the

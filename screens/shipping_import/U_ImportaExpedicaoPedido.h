@@ -104,7 +104,7 @@ private:
     // into the selection table; `rejected` receives the indexes of the marked lines.
     void checkLines(QStringList& accepted, std::vector<int>& rejected);
     // The same for the lines [from, to) of `linhas`; `seen` holds the box numbers accepted so far.
-    void checkBatch(const QStringList& linhas, qsizetype from, qsizetype to, int empresaPedido, QSet<QStringView>& seen,
+    void checkBatch(const QList<QStringView>& linhas, qsizetype from, qsizetype to, int empresaPedido, QSet<QStringView>& seen,
                     QStringList& accepted, std::vector<int>& rejected);
     // Writes box numbers into the selection table, in their order.
     void insertSelection(std::span<const QStringView> caixas);

@@ -211,7 +211,8 @@ void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<in
 
     const int empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
     // the lines as they are now: what is typed from here on is not checked
-    const QStringList linhas = cxMemoCodigoBarras->lines();
+    QString texto;
+    const QList<QStringView> linhas = cxMemoCodigoBarras->lineViews(texto);
     // A box read twice would be recorded twice against the order: only its first line counts.
     QSet<QStringView> seen;
     CheckProgress progress(pnlProcessamento);
@@ -223,7 +224,7 @@ void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<in
     lock.end();
 }
 
-void TF_ImportaExpedicaoPedido::checkBatch(const QStringList& linhas, qsizetype from, qsizetype to, int empresaPedido,
+void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsizetype from, qsizetype to, int empresaPedido,
                                            QSet<QStringView>& seen, QStringList& accepted, std::vector<int>& rejected)
 {
     // The box number as looked up is what the selection row holds, so the shipment block matches
@@ -239,7 +240,7 @@ void TF_ImportaExpedicaoPedido::checkBatch(const QStringList& linhas, qsizetype 
     std::vector<QStringView> lookup;
     std::vector<std::size_t> lookedUp; // the batch's line of each number looked up
     for (qsizetype i = from; i < to; ++i) {
-        const QStringView caixa = QStringView(linhas[i]).trimmed();
+        const QStringView caixa = linhas[i].trimmed();
         batch.push_back({caixa, false, {}});
         if (!seen.contains(caixa)) {
             lookup.push_back(caixa);
@@ -288,9 +289,7 @@ void TF_ImportaExpedicaoPedido::checkBatch(const QStringList& linhas, qsizetype 
                 }
                 aceitas.push_back(linha.caixa);
                 seen.insert(linha.caixa);
-                // a line without blanks around it is shared, not copied
-                const QString& texto = linhas[index];
-                accepted << (linha.caixa.size() == texto.size() ? texto : linha.caixa.toString());
+                accepted << linha.caixa.toString();
             }
         },
         [&] {
