@@ -404,38 +404,41 @@ BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, tenth_unknown, Mix::TenthUnknown)-
 BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, all_marked, Mix::AllMarked)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, all_accepted, Mix::AllAccepted)->Apply(sizes);
 
-// The shipment of N boxes, from the click to the summary; each round is reversed untimed.
-void BM_Shipment(benchmark::State& state)
+// Each round checks N boxes of the order, ships them and reverses the shipment; only `timed` is
+// measured: the shipment from the click to the summary, or the reversal from the click to the
+// emptied summary.
+enum class Step { Shipment, Reversal };
+
+void shipAndReverse(benchmark::State& state, Step timed)
 {
     Screen screen;
     const QStringList lines = boxLines(Mix::AllAccepted, int(state.range(0)));
+    const auto run = [&](Step step, auto action) {
+        if (step != timed)
+            state.PauseTiming();
+        action();
+        if (step != timed)
+            state.ResumeTiming();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         screen.form.cxMemoCodigoBarras->setLines(lines);
         screen.form.bValidaCodigoBarrasClick();
         state.ResumeTiming();
-        screen.form.bExpedirClick();
-        state.PauseTiming();
-        screen.form.bEstornarClick();
-        state.ResumeTiming();
+        run(Step::Shipment, [&] { screen.form.bExpedirClick(); });
+        run(Step::Reversal, [&] { screen.form.bEstornarClick(); });
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The reversal of N shipped boxes, from the click to the emptied summary; each round ships untimed.
+void BM_Shipment(benchmark::State& state)
+{
+    shipAndReverse(state, Step::Shipment);
+}
+
 void BM_Reversal(benchmark::State& state)
 {
-    Screen screen;
-    const QStringList lines = boxLines(Mix::AllAccepted, int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.form.cxMemoCodigoBarras->setLines(lines);
-        screen.form.bValidaCodigoBarrasClick();
-        screen.form.bExpedirClick();
-        state.ResumeTiming();
-        screen.form.bEstornarClick();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    shipAndReverse(state, Step::Reversal);
 }
 
 BENCHMARK(BM_Shipment)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
