@@ -242,7 +242,8 @@ void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsi
     for (qsizetype i = from; i < to; ++i) {
         const QStringView caixa = linhas[i].trimmed();
         batch.push_back({caixa, false, {}});
-        if (!seen.contains(caixa)) {
+        // a text holding a NUL character names no box, and no server takes it as text
+        if (!seen.contains(caixa) && !caixa.contains(QChar::Null)) {
             lookup.push_back(caixa);
             lookedUp.push_back(batch.size() - 1);
         }

@@ -36,7 +36,7 @@ protected:
 // well), and the selection rows keep the lines' order.
 TEST_F(ServerBoxCheck, EveryLineIsMarkedAndTheAcceptedBoxesAreSelectedInTheLinesOrder)
 {
-    QStringList lines{"000000100001", "000000100006", "12\"3\\\t4", "000000300002"};
+    QStringList lines{"000000100001", "000000100006", "12\"3\\\t4", "000000300002", QStringLiteral("0000001") + QChar(0) + "00002"};
     for (int i = lines.size(); i < 2300; ++i)
         lines << QString::number(900000000000LL + i);
     lines << " 000000100001" << "000000200001" << "000000200001 " << "000000100002";
@@ -48,7 +48,7 @@ TEST_F(ServerBoxCheck, EveryLineIsMarkedAndTheAcceptedBoxesAreSelectedInTheLines
     const QStringList marked = form->cxMemoCodigoBarras->lines();
     ASSERT_EQ(marked.size(), lines.size());
     EXPECT_EQ(marked.mid(0, 5), (QStringList{"000000100001", "000000100006 Pertence a Empresa 2", "12\"3\\\t4 Não Disponível",
-                                             "000000300002 Não Disponível", "900000000004 Não Disponível"}));
+                                             "000000300002 Não Disponível", QStringLiteral("0000001") + QChar(0) + "00002 Não Disponível"}));
     EXPECT_EQ(marked.mid(2300), (QStringList{" 000000100001 Duplicado", "000000200001", "000000200001  Duplicado",
                                              "000000100002"}));
     EXPECT_EQ(column("select caracter from kavro.clausula_in order by ordem"),
