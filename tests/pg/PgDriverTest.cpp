@@ -18,7 +18,7 @@ namespace {
 
 class PgDriver : public test::PgFixture {
 protected:
-    PgDriver() : PgFixture(false) {}
+    PgDriver() : PgFixture(test::HostData::empty()) {}
 
     // The database's error for a statement run through "Data_Base"; empty on success.
     db::EDatabaseError failure(const QString& sql)
@@ -281,7 +281,7 @@ TEST_F(PgDriver, OpensByItselfFromTheSettingsAndNeverShowsAPassword)
         }
         return QStringLiteral("<conectou>");
     };
-    const QString password = QString::fromStdString(test::kPgUserPassword);
+    const QString password = QString::fromStdString(test::kUserPassword);
     EXPECT_EQ(opened(db::ParamList({"SERVER NAME=" + server, "USER NAME=kavro", "PASSWORD=" + password})), "kavro");
 
     // a service name, from the service file libpq reads
