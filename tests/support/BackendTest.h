@@ -8,7 +8,7 @@
 // The fixture asks backend() which database to make; the tests are named .../Embedded and
 // .../Server.
 
-#include "support/TestHostDatabase.h"
+#include "support/Backend.h"
 
 #include <gtest/gtest.h>
 

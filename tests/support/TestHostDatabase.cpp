@@ -213,14 +213,4 @@ std::unique_ptr<TestHostDatabase> TestHostDatabase::make(Backend backend, const 
     return std::make_unique<EmbeddedHostDatabase>(data);
 }
 
-const char* backendName(Backend backend)
-{
-    return backend == Backend::Server ? "Server" : "Embedded";
-}
-
-void PrintTo(Backend backend, std::ostream* out)
-{
-    *out << backendName(backend);
-}
-
 } // namespace kavro::test

@@ -4,6 +4,7 @@
 // the host's own connection open on it as the ERP hands it over. Suites whose behaviour must hold
 // on both run once per backend (BackendTest.h).
 
+#include "support/Backend.h"
 #include "support/HostData.h"
 
 #include "platform/db/Dialect.h"
@@ -12,12 +13,9 @@
 #include <QStringList>
 #include <kavro/KavroDbHandle.h>
 #include <memory>
-#include <ostream>
 #include <string>
 
 namespace kavro::test {
-
-enum class Backend { Embedded, Server };
 
 class TestHostDatabase {
 public:
@@ -63,9 +61,5 @@ public:
 protected:
     KavroDbHandle handle_{};
 };
-
-const char* backendName(Backend backend);
-// How GoogleTest prints a test's backend.
-void PrintTo(Backend backend, std::ostream* out);
 
 } // namespace kavro::test
