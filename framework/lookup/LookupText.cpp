@@ -121,6 +121,23 @@ QString serverCondition(const QString& condition)
     return QStringLiteral("WHERE ") + match.captured(1) + QStringLiteral("cast(") + match.captured(2)
            + QStringLiteral(" as text)") + condition.mid(match.capturedEnd(2));
 }
+
+// A quoted column name in capitals, as the ERP writes Oracle's names ("RAZAO_SOCIAL"), names on
+// PostgreSQL the column it keeps in small letters, since each database folds an unquoted name to
+// its own case. A name with a small letter in it was quoted on purpose and stays.
+QString serverName(const QString& quoted)
+{
+    return quoted == quoted.toUpper() ? quoted.toLower() : quoted;
+}
+
+QString withServerNames(const QString& line)
+{
+    static const QRegularExpression name(QStringLiteral("^(WHERE (?:Upper\\(|Lower\\()?|ORDER BY )(\"(?:[^\"]|\"\")*\")"));
+    const QRegularExpressionMatch match = name.match(line);
+    if (!match.hasMatch())
+        return line;
+    return match.captured(1) + serverName(match.captured(2)) + line.mid(match.capturedEnd(2));
+}
 } // namespace
 
 db::Statement lookupStatement(const QStringList& lines)
@@ -130,6 +147,8 @@ db::Statement lookupStatement(const QStringList& lines)
     const qsizetype close = lines.indexOf(QStringLiteral(")"));
     if (!lines.isEmpty() && lines.first() == QStringLiteral("SELECT * FROM (") && close > 0)
         server[close] = QStringLiteral(") pesquisa");
+    for (QString& line : server)
+        line = withServerNames(line);
     const int where = lastLineContaining(server, whereAnchor());
     if (where > 0 && where < server.size())
         server[where] = serverCondition(server[where]);

@@ -77,6 +77,11 @@ TEST_P(LookupTextOnTheDatabase, RunsWithItsSearchAndOrder)
     }
     replaceCondition(lines, conditionLine("sequencial_produto", CaseMode::Exact, ">=", "3"));
     EXPECT_EQ(run(lines), (QStringList{"1003", "2001"})) << "a comparison stays one of numbers";
+
+    // a caller names the columns as Oracle keeps them, in capitals
+    replaceCondition(lines, conditionLine("DESCRICAO", CaseMode::Upper, "Contendo", "0 g"));
+    replaceOrder(lines, "DESCRICAO");
+    EXPECT_EQ(run(lines), (QStringList{"1003", "1002", "1001"}));
 }
 
 } // namespace
