@@ -300,6 +300,7 @@ TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
     const std::string rolePassword = written.value("ROLE PASSWORD").value_or("");
     EXPECT_EQ(rolePassword.size(), 29u) << "generated";
     EXPECT_FALSE(output.contains(QString::fromStdString(rolePassword))) << "no password is printed";
+    EXPECT_EQ(written.value("DRIVER NAME"), "POSTGRESQL");
     EXPECT_EQ(written.value("USER NAME"), "kavro");
     EXPECT_EQ(written.value("PASSWORD"), test::kUserPassword);
     EXPECT_EQ(written.value("ROLE NAME"), "KAVRO_USER");
