@@ -44,6 +44,8 @@ public:
 
     QStringList column(const std::string& sql) const override { return columnOf(host_.get(), sql); }
 
+    void adminExec(const std::string& sql) const override { exec(sql); }
+
     QStringList committedColumn(const std::string& sql) const override
     {
         const hostdb::Connection other = hostdb::connect(dir(), login());
@@ -128,6 +130,12 @@ public:
 
     void exec(const std::string& sql) const override { pgExec(host_.get(), sql); }
     QStringList column(const std::string& sql) const override { return pgColumn(host_.get(), sql); }
+
+    void adminExec(const std::string& sql) const override
+    {
+        const PgConnPtr admin = pgConnect(database_.adminConninfo());
+        pgExec(admin.get(), sql);
+    }
 
     QStringList committedColumn(const std::string& sql) const override
     {

@@ -35,6 +35,10 @@ public:
     // The same, read in another session of the host's user: what has been committed.
     virtual QStringList committedColumn(const std::string& sql) const = 0;
 
+    // Statements as the database's owner (on the server its superuser; on the embedded database
+    // the host's connection, which owns the files): what no workstation may do.
+    virtual void adminExec(const std::string& sql) const = 0;
+
     // Takes a table of the host database away, as a host database without it would be.
     virtual void dropTable(const std::string& name) const = 0;
     // A call of one of the host's functions or procedures by its Oracle name, as this database
