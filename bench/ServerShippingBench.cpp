@@ -7,11 +7,10 @@
 // databases, schemas and roles (scripts/pg-test-cluster.sh start DIR prints one for a private
 // cluster on a Unix socket). A database of its own is created for the run and dropped after it.
 
+#include "ShippingScreenRuns.h"
+
 #include "hostdb/ServerDatabase.h"
 #include "platform/db/Database.h"
-#include "platform/ui/CxMemo.h"
-#include "platform/ui/Dialogs.h"
-#include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 
 #include <kavro/KavroDbHandle.h>
 
@@ -37,12 +36,6 @@ constexpr const char* kRolePassword = "PAPELDOBENCHMARK0123456789ABC";
 
 // The first of the bulk set's orders: one item per product, so every box fits it.
 const QString kOrder = QStringLiteral("100001");
-
-class Silent : public ui::DialogResponder {
-public:
-    void message(ui::MessageIcon, const QString&) override {}
-    int exec(QDialog&) override { return 0; }
-};
 
 void run(PGconn* conn, const std::string& sql)
 {
@@ -107,23 +100,12 @@ ServerDb& serverDb()
     return db;
 }
 
-// N box numbers of the bulk set; every tenth line names a box that does not exist, so the memo
-// gets its " Não Disponível" marks.
-QStringList boxLines(int count)
-{
-    QStringList lines;
-    lines.reserve(count);
-    for (int i = 1; i <= count; ++i)
-        lines << (i % 10 == 0 ? QStringLiteral("%1").arg(900000000000LL + i) : QStringLiteral("%1").arg(10000000LL + i, 12, 10, QLatin1Char('0')));
-    return lines;
-}
-
 // A workstation on the server with the screen on it, as after DBSync.
 struct Screen {
     hostdb::server::ServerConnection host = serverDb().workstation();
     KavroDbHandle handle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_POSTGRESQL, host.get()};
     db::Database database{QStringLiteral("Data_Base")};
-    Silent silent;
+    bench::Silent silent;
     ui::DialogResponder* previous = ui::setDialogResponder(&silent);
     shipping::TF_ImportaExpedicaoPedido form;
 
@@ -143,14 +125,7 @@ struct Screen {
 void BM_ServerBoxCheck(benchmark::State& state)
 {
     Screen screen;
-    const QStringList lines = boxLines(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.form.cxMemoCodigoBarras->setLines(lines);
-        state.ResumeTiming();
-        screen.form.bValidaCodigoBarrasClick();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::timeBoxCheck(state, screen.form);
 }
 BENCHMARK(BM_ServerBoxCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -162,7 +137,7 @@ void BM_ServerBoxCheckFloor(benchmark::State& state)
     hostdb::server::ServerConnection host = serverDb().workstation();
     PGconn* conn = host.get();
     std::vector<QByteArray> lines;
-    for (const QString& line : boxLines(static_cast<int>(state.range(0))))
+    for (const QString& line : bench::checkedBoxLines(static_cast<int>(state.range(0))))
         lines.push_back(line.toUtf8());
     const std::string found = "from kavro_pcp.lote_entrada l, kavro_mat.almoxarifado a where l.codigo_almoxarifado = "
                               "a.codigo_almoxarifado and l.numero_caixa = $1::text and l.expedido = 0 and l.cancelado = 0";
@@ -211,20 +186,7 @@ BENCHMARK(BM_ServerBoxCheckFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 void BM_ServerShipment(benchmark::State& state)
 {
     Screen screen;
-    QStringList lines;
-    for (int i = 1; i <= state.range(0); ++i)
-        lines << QStringLiteral("%1").arg(10000000LL + i, 12, 10, QLatin1Char('0'));
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.form.cxMemoCodigoBarras->setLines(lines);
-        screen.form.bValidaCodigoBarrasClick();
-        state.ResumeTiming();
-        screen.form.bExpedirClick();
-        state.PauseTiming();
-        screen.form.bEstornarClick();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::timeShipment(state, screen.form);
 }
 BENCHMARK(BM_ServerShipment)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
