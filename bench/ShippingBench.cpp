@@ -1,11 +1,18 @@
-// The box check of N memo lines and the shipment of N boxes through the shipping screen, on a
-// large host database, with the floor of the box check measured in the same run: the same
-// lookups and selection-row inserts sent straight through the sqlite3 C API.
+// The shipping screen's box check, shipment and reversal on a large host database, each beside
+// its floor in the same process and on the same database: the floor sends the same statements
+// straight through the sqlite3 C API, all of a check in one transaction, with the screen's rules
+// in a plain loop and nothing of the screen, the query layer or the memo. Before a floor is timed
+// its selection rows are compared with the screen's for the same lines, so a statement that
+// does not do the work can never make a fast floor.
+//
+// Memory: peak_rss_mb is the process's peak; run one benchmark per process
+// (--benchmark_filter) to compare the screen's with its floor's.
 
 #include "hostdb/HostDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
+#include "screens/shipping_import/ShippingStatements.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 
 #include <kavro/KavroDbHandle.h>
@@ -16,16 +23,32 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 using namespace kavro;
 
 namespace {
 
-constexpr int kBoxes = 10000;
+// Boxes of company 1 (the bulk set's) and as many of company 2, in a warehouse of its own.
+constexpr int kBoxes = 200000;
+constexpr long long kFirstBoxNumber = 10000001;     // the bulk set's
+constexpr long long kFirstOtherBoxNumber = 50000001; // company 2's, added here
 constexpr const char* kPassword = "senha-do-benchmark";
 
-// The first of the bulk set's orders: one item per product, so every box fits it.
+std::string self; // this program, run again as a child
+
+// The first of the bulk set's orders, of company 1: one item per product, so every box fits it.
 const QString kOrder = QStringLiteral("100001");
 
 class Silent : public ui::DialogResponder {
@@ -34,25 +57,9 @@ public:
     int exec(QDialog&) override { return 0; }
 };
 
-struct HostDb {
-    QTemporaryDir dir;
-    std::filesystem::path path() const { return std::filesystem::path(dir.path().toStdString()) / "host"; }
-
-    HostDb()
-    {
-        hostdb::CreateOptions options;
-        options.orders = 100;
-        options.boxes = kBoxes;
-        options.userPassword = kPassword;
-        options.rolePassword = "PAPELDOBENCHMARK0123456789ABC";
-        hostdb::create(path(), options);
-    }
-};
-
-HostDb& hostDb()
+[[noreturn]] void sqliteFailed(sqlite3* db, const char* what)
 {
-    static HostDb db;
-    return db;
+    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -65,29 +72,176 @@ void exec(sqlite3* db, const char* sql)
     }
 }
 
-// N box numbers of the bulk set; every tenth line names a box that does not exist, so the memo
-// gets its " Não Disponível" marks.
-QStringList boxLines(int count)
+// A prepared statement whose every call is checked.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const QString& sql) : db_(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK || !stmt_)
+            sqliteFailed(db, "prepare");
+    }
+    ~Stmt() { sqlite3_finalize(stmt_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    void bind(const char* name, const char* text, int size)
+    {
+        const int index = sqlite3_bind_parameter_index(stmt_, name);
+        if (index == 0 || sqlite3_bind_text(stmt_, index, text, size, SQLITE_STATIC) != SQLITE_OK)
+            sqliteFailed(db_, name);
+    }
+    // True on a row, false when done.
+    bool step()
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            sqliteFailed(db_, "step");
+        return rc == SQLITE_ROW;
+    }
+    void reset()
+    {
+        if (sqlite3_reset(stmt_) != SQLITE_OK)
+            sqliteFailed(db_, "reset");
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The SQLite text of one of the screen's statements.
+QString statementText(const char* name)
+{
+    return shipping::shippingStatement(name).textFor(db::Dialect::SQLite);
+}
+
+// The bench's host database: made in a temporary folder, or once in the folder that
+// KAVRO_BENCH_HOSTDB names and used again from there (to profile a benchmark without making it).
+struct HostDb {
+    QTemporaryDir dir;
+    std::filesystem::path path() const
+    {
+        const QString kept = qEnvironmentVariable("KAVRO_BENCH_HOSTDB");
+        return std::filesystem::path((kept.isEmpty() ? dir.path() : kept).toStdString()) / "host";
+    }
+
+    HostDb()
+    {
+        if (std::filesystem::exists(path() / hostdb::kMainFile))
+            return;
+        hostdb::CreateOptions options;
+        options.orders = 100;
+        options.boxes = kBoxes;
+        options.userPassword = kPassword;
+        options.rolePassword = "PAPELDOBENCHMARK0123456789ABC";
+        hostdb::create(path(), options);
+        hostdb::Connection host = connect();
+        exec(host.get(), "begin");
+        Stmt box(host.get(), QStringLiteral("insert into kavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, "
+                                            "codigo_almoxarifado, expedido, cancelado, peso, sequencial_produto, "
+                                            "data_impressa, tara_total) values (?1, ?2, 20, 0, 0, 10, 101, "
+                                            "'2026-03-01 06:00:00', 0.4)"));
+        for (int b = 0; b < kBoxes; ++b) {
+            sqlite3_bind_int64(box.get(), 1, 50000001 + b);
+            const std::string number = boxNumber(kFirstOtherBoxNumber + b);
+            sqlite3_bind_text(box.get(), 2, number.c_str(), int(number.size()), SQLITE_TRANSIENT);
+            box.step();
+            box.reset();
+        }
+        exec(host.get(), "commit");
+    }
+
+    hostdb::Connection connect() const { return hostdb::connect(path(), hostdb::Login{"KAVRO", kPassword}); }
+
+    static std::string boxNumber(long long n) { return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')).toStdString(); }
+};
+
+HostDb& hostDb()
+{
+    static HostDb db;
+    return db;
+}
+
+QString boxNumber(long long n)
+{
+    return QString::fromStdString(HostDb::boxNumber(n));
+}
+
+// What the operator reads into the memo.
+enum class Mix {
+    TenthUnknown, // every tenth line a number no box has, the others boxes of the order's company
+    AllMarked,    // the first line a box of the order's company, then by turns a number no box
+                  // has, a box of another company and the first line again (a duplicate)
+    AllAccepted,  // every line a box of the order's company
+};
+
+QStringList boxLines(Mix mix, int count)
 {
     QStringList lines;
     lines.reserve(count);
-    for (int i = 1; i <= count; ++i)
-        lines << (i % 10 == 0 ? QStringLiteral("%1").arg(900000000000LL + i) : QStringLiteral("%1").arg(10000000LL + i, 12, 10, QLatin1Char('0')));
+    for (int i = 0; i < count; ++i) {
+        switch (mix) {
+        case Mix::TenthUnknown:
+            lines << (i % 10 == 9 ? QString::number(900000000000LL + i) : boxNumber(kFirstBoxNumber + i));
+            break;
+        case Mix::AllMarked:
+            lines << (i == 0       ? boxNumber(kFirstBoxNumber)
+                      : i % 3 == 1 ? QString::number(900000000000LL + i)
+                      : i % 3 == 2 ? boxNumber(kFirstOtherBoxNumber + i)
+                                   : QStringLiteral(" %1 ").arg(boxNumber(kFirstBoxNumber)));
+            break;
+        case Mix::AllAccepted:
+            lines << boxNumber(kFirstBoxNumber + i);
+            break;
+        }
+    }
     return lines;
+}
+
+QStringList selectionRows(sqlite3* db)
+{
+    QStringList rows;
+    Stmt read(db, QStringLiteral("select caracter from kavro.clausula_in order by rowid"));
+    while (read.step())
+        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0)));
+    return rows;
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The application object, made by the first screen: a floor's process has none.
+void needApplication()
+{
+    static int argc = 1;
+    static char name[] = "kavro_shipping_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
 }
 
 // A session on the bulk database with the screen on it, as after DBSync.
 struct Screen {
-    hostdb::Connection host = hostdb::connect(hostDb().path(), hostdb::Login{"KAVRO", kPassword});
+    bool application = (needApplication(), true);
+    hostdb::Connection host = hostDb().connect();
     KavroDbHandle handle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_SQLITE, host.get()};
     db::Database database{QStringLiteral("Data_Base")};
     Silent silent;
     ui::DialogResponder* previous = ui::setDialogResponder(&silent);
     shipping::TF_ImportaExpedicaoPedido form;
 
-    Screen()
+    explicit Screen(bool visible = false)
     {
         database.attach(&handle);
+        if (visible) {
+            form.show();
+            QCoreApplication::processEvents();
+        }
         form.EdtPedido->setText(kOrder);
         form.bValidaPedidoClick();
     }
@@ -96,83 +250,199 @@ struct Screen {
         ui::setDialogResponder(previous);
         database.detach();
     }
+
+    // The box check as the operator starts it; a visible screen is painted again before it ends.
+    void check()
+    {
+        form.bValidaCodigoBarrasClick();
+        if (form.isVisible())
+            QCoreApplication::processEvents();
+    }
 };
 
-void BM_BoxCheck(benchmark::State& state)
+// The selection rows the screen writes for these lines, for a floor to match. They are worked
+// out by this program run again as a child (`--selection MIX COUNT`), so that the floor's process
+// holds nothing of the screen and its memory is the floor's own.
+QStringList screenSelection(Mix mix, int count)
+{
+    const std::string command = "KAVRO_BENCH_HOSTDB='" + hostDb().path().parent_path().string() + "' '" + self
+                                + "' --selection " + std::to_string(int(mix)) + " " + std::to_string(count);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        throw std::runtime_error("não foi possível iniciar " + command);
+    QStringList rows;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe.get()))
+        rows << QString::fromUtf8(line).chopped(1);
+    if (pclose(pipe.release()) != 0)
+        throw std::runtime_error("o processo filho falhou: " + command);
+    return rows;
+}
+
+// The child's side: the screen's selection rows, one per line.
+int printScreenSelection(Mix mix, int count)
 {
     Screen screen;
-    const QStringList lines = boxLines(static_cast<int>(state.range(0)));
+    screen.form.cxMemoCodigoBarras->setLines(boxLines(mix, count));
+    screen.check();
+    for (const QString& row : selectionRows(screen.host.get()))
+        std::printf("%s\n", row.toUtf8().constData());
+    return 0;
+}
+
+void BM_BoxCheck(benchmark::State& state, Mix mix, bool visible)
+{
+    Screen screen(visible);
+    const QStringList lines = boxLines(mix, int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         screen.form.cxMemoCodigoBarras->setLines(lines);
         state.ResumeTiming();
-        screen.form.bValidaCodigoBarrasClick();
+        screen.check();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_rss_mb"] = peakRssMb();
 }
-BENCHMARK(BM_BoxCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The floor: the same work without the screen, the query layer or the memo; each statement on
-// its own, or all of a check in one transaction as the screen runs it.
-void BM_BoxCheckFloor(benchmark::State& state, bool oneTransaction)
+// The check's rules over the database's answers, as the screen applies them: a line already
+// accepted is a duplicate, a line without an available box or with another company's box is
+// refused, every other line is accepted.
+struct Rules {
+    std::unordered_set<std::string> seen;
+    bool accept(const std::string& box, bool found, int company)
+    {
+        if (seen.count(box) || !found || company != 1)
+            return false;
+        seen.insert(box);
+        return true;
+    }
+};
+
+std::string trimmed(const QString& line)
 {
-    hostdb::Connection host = hostdb::connect(hostDb().path(), hostdb::Login{"KAVRO", kPassword});
-    std::vector<QByteArray> lines;
-    for (const QString& line : boxLines(static_cast<int>(state.range(0))))
-        lines.push_back(line.toUtf8());
-    sqlite3_stmt* lookup = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(host.get(),
-                       "select a.codigo_empresa from kavro_pcp.lote_entrada l, kavro_mat.almoxarifado a "
-                       "where l.codigo_almoxarifado = a.codigo_almoxarifado and l.numero_caixa = ?1 "
-                       "and l.expedido = 0 and l.cancelado = 0",
-                       -1, &lookup, nullptr);
-    sqlite3_prepare_v2(host.get(), "insert into kavro.clausula_in (caracter) values (?1)", -1, &insert, nullptr);
-    for (auto _ : state) {
-        if (oneTransaction)
-            exec(host.get(), "begin");
-        exec(host.get(), "delete from kavro.clausula_in");
-        for (const QByteArray& line : lines) {
-            sqlite3_bind_text(lookup, 1, line.constData(), int(line.size()), SQLITE_STATIC);
-            const bool found = sqlite3_step(lookup) == SQLITE_ROW && sqlite3_column_int(lookup, 0) == 1;
-            sqlite3_reset(lookup);
-            if (found) {
-                sqlite3_bind_text(insert, 1, line.constData(), int(line.size()), SQLITE_STATIC);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-        }
-        if (oneTransaction)
-            exec(host.get(), "commit");
+    return line.trimmed().toStdString();
+}
+
+// The floor of the check as the screen has always run it: one lookup per line and one insert per
+// accepted line, all in one transaction.
+class LineByLineFloor {
+public:
+    explicit LineByLineFloor(sqlite3* db)
+        : db_(db), lookup_(db, statementText("Q_ValidaEtiqueta")), insert_(db, statementText("Q_InsereCodigoBarra_Insert"))
+    {
     }
-    sqlite3_finalize(lookup);
-    sqlite3_finalize(insert);
+
+    void run(const std::vector<std::string>& boxes)
+    {
+        exec(db_, "begin");
+        exec(db_, "delete from kavro.clausula_in");
+        Rules rules;
+        for (const std::string& box : boxes) {
+            if (rules.seen.count(box))
+                continue;
+            lookup_.bind(":numero_caixa", box.data(), int(box.size()));
+            const bool found = lookup_.step();
+            const int company = found ? sqlite3_column_int(lookup_.get(), 0) : 0;
+            lookup_.reset();
+            if (!rules.accept(box, found, company))
+                continue;
+            insert_.bind(":numero_caixa", box.data(), int(box.size()));
+            insert_.step();
+            insert_.reset();
+        }
+        exec(db_, "commit");
+    }
+
+private:
+    sqlite3* db_;
+    Stmt lookup_;
+    Stmt insert_;
+};
+
+template <typename Floor>
+void runFloor(benchmark::State& state, Mix mix)
+{
+    hostdb::Connection host = hostDb().connect();
+    const int count = int(state.range(0));
+    std::vector<std::string> boxes;
+    for (const QString& line : boxLines(mix, count))
+        boxes.push_back(trimmed(line));
+    try {
+        const QStringList expected = screenSelection(mix, count);
+        Floor floor(host.get());
+        floor.run(boxes);
+        if (selectionRows(host.get()) != expected) {
+            state.SkipWithError("the floor's selection rows differ from the screen's");
+            return;
+        }
+        for (auto _ : state)
+            floor.run(boxes);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_BoxCheck, tenth_unknown, Mix::TenthUnknown, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheck, all_marked, Mix::AllMarked, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheck, all_accepted, Mix::AllAccepted, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheck, tenth_unknown_visible, Mix::TenthUnknown, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheck, all_marked_visible, Mix::AllMarked, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheck, all_accepted_visible, Mix::AllAccepted, true)->Apply(sizes);
+void BM_BoxCheckFloorLineByLine(benchmark::State& state, Mix mix)
+{
+    runFloor<LineByLineFloor>(state, mix);
+}
+BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, tenth_unknown, Mix::TenthUnknown)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, all_marked, Mix::AllMarked)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, all_accepted, Mix::AllAccepted)->Apply(sizes);
+
+// Each round checks N boxes of the order, ships them and reverses the shipment; only `timed` is
+// measured: the shipment from the click to the summary, or the reversal from the click to the
+// emptied summary.
+enum class Step { Shipment, Reversal };
+
+void shipAndReverse(benchmark::State& state, Step timed)
+{
+    Screen screen;
+    const QStringList lines = boxLines(Mix::AllAccepted, int(state.range(0)));
+    const auto run = [&](Step step, auto action) {
+        if (step != timed)
+            state.PauseTiming();
+        action();
+        if (step != timed)
+            state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.form.cxMemoCodigoBarras->setLines(lines);
+        screen.form.bValidaCodigoBarrasClick();
+        state.ResumeTiming();
+        run(Step::Shipment, [&] { screen.form.bExpedirClick(); });
+        run(Step::Reversal, [&] { screen.form.bEstornarClick(); });
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_BoxCheckFloor, each_statement, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BoxCheckFloor, one_transaction, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-
-// The shipment of N boxes, from the click to the summary; each round is reversed untimed.
 void BM_Shipment(benchmark::State& state)
 {
-    Screen screen;
-    QStringList lines;
-    for (int i = 1; i <= state.range(0); ++i)
-        lines << QStringLiteral("%1").arg(10000000LL + i, 12, 10, QLatin1Char('0'));
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.form.cxMemoCodigoBarras->setLines(lines);
-        screen.form.bValidaCodigoBarrasClick();
-        state.ResumeTiming();
-        screen.form.bExpedirClick();
-        state.PauseTiming();
-        screen.form.bEstornarClick();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    shipAndReverse(state, Step::Shipment);
 }
-BENCHMARK(BM_Shipment)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_Reversal(benchmark::State& state)
+{
+    shipAndReverse(state, Step::Reversal);
+}
+
+BENCHMARK(BM_Shipment)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reversal)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -180,7 +450,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--selection") == 0)
+        return printScreenSelection(Mix(std::atoi(argv[2])), std::atoi(argv[3]));
+    self = std::filesystem::canonical("/proc/self/exe").string();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

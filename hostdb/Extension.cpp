@@ -4,6 +4,7 @@
 // needs nothing of this folder's code.
 
 #include "HostDatabase.h"
+#include "Packages.h"
 
 #include <sqlite3.h>
 
@@ -25,6 +26,8 @@ sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines*)
         kavro::hostdb::logIn(db, {uriParameter(db, "user"), uriParameter(db, "password")});
         return SQLITE_OK;
     } catch (const std::exception& e) {
+        // SQLite unloads an extension that failed: nothing of its code may be called later
+        kavro::hostdb::forgetKeptStatements(db);
         if (error)
             *error = sqlite3_mprintf("%s", e.what());
         return SQLITE_ERROR;

@@ -7,18 +7,93 @@
 
 #include <cerrno>
 #include <cmath>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace kavro::hostdb {
 
 namespace {
 
 using Args = sqlite3_value**;
+
+// The statements that the functions called on every row of a statement run (the shipment calls
+// sysdate and nextval once per box): prepared once per connection and kept, instead of parsed
+// and planned again at every call, which cost more than the rows' own work.
+class KeptStatements {
+public:
+    enum Which { ClockOffset, ClockFixed, NextValue, UpdateItem, Count };
+
+    explicit KeptStatements(sqlite3* db) : db_(db) {}
+    ~KeptStatements() { finalize(); }
+    KeptStatements(const KeptStatements&) = delete;
+    KeptStatements& operator=(const KeptStatements&) = delete;
+
+    // The statement, prepared on its first use.
+    sql::Statement use(Which which)
+    {
+        static constexpr std::array<std::string_view, Count> kTexts = {
+            "select value from main.host_setting where name = 'clock_offset_seconds'",
+            "select value from main.host_setting where name = 'clock_fixed'",
+            "update kavro_ven.host_sequence set last_value = last_value + increment_by "
+            "where name = ?1 returning last_value",
+            R"(update kavro_ven.item_pedido
+               set quantidade_expedida = (select count(*) from kavro_ven.item_pedido_lote l
+                                           where l.sequencial_item_pedido = ?1),
+                   peso_expedido = (select coalesce(sum(l.peso), 0)
+                                      from kavro_ven.item_pedido_lote l
+                                     where l.sequencial_item_pedido = ?1)
+             where sequencial_item_pedido = ?1)",
+        };
+        sqlite3_stmt*& kept = statements_[which];
+        const std::string_view text = kTexts[which];
+        // a statement already running (a function called again from within its own work) is
+        // left alone: this call gets one of its own
+        if (kept && sqlite3_stmt_busy(kept))
+            return sql::Statement(db_, text);
+        if (!kept) {
+            if (sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &kept, nullptr)
+                != SQLITE_OK)
+                throw HostDbError(sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
+        }
+        return sql::Statement(db_, kept);
+    }
+
+    void finalize()
+    {
+        for (sqlite3_stmt*& kept : statements_) {
+            sqlite3_finalize(kept);
+            kept = nullptr;
+        }
+    }
+
+    // A connection with statements of its own still prepared would refuse sqlite3_close: they
+    // are finalized as the connection begins to close, before it looks for such statements.
+    static int onClose(unsigned event, void* self, void*, void*)
+    {
+        if (event == SQLITE_TRACE_CLOSE)
+            static_cast<KeptStatements*>(self)->finalize();
+        return 0;
+    }
+
+    static void destroy(void* self) { delete static_cast<KeptStatements*>(self); }
+
+private:
+    sqlite3* db_;
+    std::array<sqlite3_stmt*, Count> statements_{};
+};
+
+KeptStatements& keptStatements(sqlite3_context* ctx)
+{
+    return *static_cast<KeptStatements*>(sqlite3_user_data(ctx));
+}
 
 // Runs a function body; any exception becomes the statement's error with its message, since
 // nothing may be thrown through SQLite's C frames.
@@ -207,10 +282,9 @@ void lpadFunction(sqlite3_context* ctx, int argc, Args argv)
     });
 }
 
-std::time_t clockOffset(sqlite3* db)
+std::time_t clockOffset(KeptStatements& kept)
 {
-    sql::Statement s(db, "select value from main.host_setting where name = "
-                         "'clock_offset_seconds'");
+    sql::Statement s = kept.use(KeptStatements::ClockOffset);
     if (!s.step() || s.isNull(0))
         return 0;
     const std::string text = s.text(0);
@@ -226,9 +300,9 @@ std::time_t clockOffset(sqlite3* db)
 
 // The host setting clock_fixed stops the server's clock at one moment ("YYYY-MM-DD HH:MM:SS",
 // local time), so that a time rule can be shown and tested to the second.
-std::optional<std::time_t> clockFixed(sqlite3* db)
+std::optional<std::time_t> clockFixed(KeptStatements& kept)
 {
-    sql::Statement s(db, "select value from main.host_setting where name = 'clock_fixed'");
+    sql::Statement s = kept.use(KeptStatements::ClockFixed);
     if (!s.step() || s.isNull(0))
         return std::nullopt;
     const std::string text = s.text(0);
@@ -246,8 +320,9 @@ std::optional<std::time_t> clockFixed(sqlite3* db)
 void sysdate(sqlite3_context* ctx, int, Args)
 {
     guarded(ctx, [&] {
-        const std::time_t base = clockFixed(dbOf(ctx)).value_or(std::time(nullptr));
-        const std::time_t now = base + clockOffset(dbOf(ctx));
+        KeptStatements& kept = keptStatements(ctx);
+        const std::time_t base = clockFixed(kept).value_or(std::time(nullptr));
+        const std::time_t now = base + clockOffset(kept);
         std::tm local{};
         if (!localtime_r(&now, &local))
             throw HostDbError("relógio do servidor fora do intervalo");
@@ -262,13 +337,11 @@ void sysdate(sqlite3_context* ctx, int, Args)
 void nextval(sqlite3_context* ctx, int, Args)
 {
     guarded(ctx, [&] {
-        const auto* name = static_cast<const char*>(sqlite3_user_data(ctx));
-        sql::Statement s(dbOf(ctx), "update kavro_ven.host_sequence "
-                                    "set last_value = last_value + increment_by "
-                                    "where name = ?1 returning last_value");
-        s.bind(1, std::string(name));
+        static constexpr char kSequence[] = "SQ_ITEM_PEDIDO_LOTE";
+        sql::Statement s = keptStatements(ctx).use(KeptStatements::NextValue);
+        s.bind(1, std::string(kSequence));
         if (!s.step())
-            throw HostDbError(std::string("ORA-02289: sequence does not exist: ") + name);
+            throw HostDbError(std::string("ORA-02289: sequence does not exist: ") + kSequence);
         const std::int64_t value = s.integer(0);
         s.run();
         sqlite3_result_int64(ctx, value);
@@ -280,13 +353,7 @@ void atualizaItemPedido(sqlite3_context* ctx, int, Args argv)
 {
     guarded(ctx, [&] {
         requireNumber(argv[0]);
-        sql::Statement s(dbOf(ctx), R"(update kavro_ven.item_pedido
-               set quantidade_expedida = (select count(*) from kavro_ven.item_pedido_lote l
-                                           where l.sequencial_item_pedido = ?1),
-                   peso_expedido = (select coalesce(sum(l.peso), 0)
-                                      from kavro_ven.item_pedido_lote l
-                                     where l.sequencial_item_pedido = ?1)
-             where sequencial_item_pedido = ?1)");
+        sql::Statement s = keptStatements(ctx).use(KeptStatements::UpdateItem);
         bindValue(s, 1, argv[0]);
         s.run();
         sqlite3_result_null(ctx);
@@ -317,10 +384,10 @@ void zeraInconsistencia(sqlite3_context* ctx, int, Args)
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 void add(sqlite3* db, const char* name, int argc, Function f, bool pure = false,
-         void* data = nullptr)
+         void* data = nullptr, void (*destroy)(void*) = nullptr)
 {
     const int flags = SQLITE_UTF8 | (pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
-    if (sqlite3_create_function_v2(db, name, argc, flags, data, f, nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(db, name, argc, flags, data, f, nullptr, nullptr, destroy)
         != SQLITE_OK)
         throw HostDbError(std::string("não foi possível registrar a função ") + name + ": "
                           + sqlite3_errmsg(db));
@@ -330,7 +397,13 @@ void add(sqlite3* db, const char* name, int argc, Function f, bool pure = false,
 
 void registerHostFunctions(sqlite3* db)
 {
-    static constexpr char kSequence[] = "SQ_ITEM_PEDIDO_LOTE";
+    // The functions that share the kept statements are registered together; sysdate owns them
+    // (SQLite deletes them with it, when the connection closes or the functions are registered
+    // again).
+    auto kept = std::make_unique<KeptStatements>(db);
+    KeptStatements* shared = kept.get();
+    add(db, "sysdate", 0, sysdate, false, kept.release(), KeptStatements::destroy);
+    sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, KeptStatements::onClose, shared);
 
     add(db, "kavro.set_nls_parameters", 0, setNlsParameters);
     add(db, "kavro.set_role", 2, setRole);
@@ -341,13 +414,21 @@ void registerHostFunctions(sqlite3* db)
     add(db, "raise_oracle_error", 2, raiseOracleError);
     add(db, "lpad", 2, lpadFunction, true);
     add(db, "lpad", 3, lpadFunction, true);
-    add(db, "sysdate", 0, sysdate);
-    add(db, "kavro_ven.sq_item_pedido_lote.nextval", 0, nextval, false,
-        const_cast<char*>(kSequence));
-    add(db, "kavro_ven.pkg_item_pedido_lote.atualiza_item_pedido", 1, atualizaItemPedido);
+    add(db, "kavro_ven.sq_item_pedido_lote.nextval", 0, nextval, false, shared);
+    add(db, "kavro_ven.pkg_item_pedido_lote.atualiza_item_pedido", 1, atualizaItemPedido, false,
+        shared);
     add(db, "kavro_fis.pkg_inconsistencia_contabil.grava_inconsistencia", 0,
         gravaInconsistencia);
     add(db, "kavro_fis.pkg_inconsistencia_contabil.zera_inconsistencia", 0, zeraInconsistencia);
+}
+
+void forgetKeptStatements(sqlite3* db)
+{
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    for (const auto& [name, argc] : {std::pair{"kavro_ven.sq_item_pedido_lote.nextval", 0},
+                                     std::pair{"kavro_ven.pkg_item_pedido_lote.atualiza_item_pedido", 1},
+                                     std::pair{"sysdate", 0}})
+        sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace kavro::hostdb

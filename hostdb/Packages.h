@@ -9,4 +9,9 @@ namespace kavro::hostdb {
 
 void registerHostFunctions(sqlite3* db);
 
+// Drops the functions that keep statements on the connection, with those statements and the
+// hook that finalizes them at close: for a connection that the code of these functions is about
+// to leave (an extension whose loading failed is unloaded at once).
+void forgetKeptStatements(sqlite3* db);
+
 } // namespace kavro::hostdb

@@ -31,9 +31,16 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
         fail(db);
 }
 
+Statement::Statement(sqlite3* db, sqlite3_stmt* kept) : db_(db), stmt_(kept), owned_(false) {}
+
 Statement::~Statement()
 {
-    sqlite3_finalize(stmt_);
+    if (owned_) {
+        sqlite3_finalize(stmt_);
+    } else {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
 }
 
 Statement& Statement::bind(int index, const Value& value)

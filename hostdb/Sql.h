@@ -18,6 +18,9 @@ using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql);
+    // Runs a statement prepared and kept by someone else: on leaving, it is reset and its
+    // values unbound for the next use, not finalized.
+    Statement(sqlite3* db, sqlite3_stmt* kept);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -39,6 +42,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool owned_ = true;
 };
 
 // One statement's single integer result (for counts and pragmas).

@@ -35,10 +35,14 @@ QString plainLineBreaks(QString text)
     return text;
 }
 
-QLabel* picture(const QString& resource, QWidget* parent)
+// The window's pictures are read when it is first shown (showEvent): the window is made when the
+// module loads, and most sessions never show it.
+const QString kFundo = QStringLiteral(":/kavro_framework_errors/images/erro_fundo.png");
+const QString kSimbolo = QStringLiteral(":/kavro_framework_errors/images/erro_simbolo.png");
+
+QLabel* picture(QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap(resource));
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -58,7 +62,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     setPalette(white);
     setFont(ui::formFont());
 
-    Image1 = picture(QStringLiteral(":/kavro_framework_errors/images/erro_fundo.png"), this);
+    Image1 = picture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(rect());
     Image1->setScaledContents(true);
@@ -78,7 +82,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     SpeedButton1->setPalette(buttonText);
     connect(SpeedButton1, &QPushButton::clicked, this, ui::guard(this, [this] { SpeedButton1Click(); }));
 
-    Image2 = picture(QStringLiteral(":/kavro_framework_errors/images/erro_simbolo.png"), this);
+    Image2 = picture(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(164, 14, 53, 57);
 
@@ -115,6 +119,15 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 }
 
 TF_Erro::~TF_Erro() = default;
+
+void TF_Erro::showEvent(QShowEvent* event)
+{
+    if (Image1->pixmap().isNull()) {
+        Image1->setPixmap(QPixmap(kFundo));
+        Image2->setPixmap(QPixmap(kSimbolo));
+    }
+    QDialog::showEvent(event);
+}
 
 QString TF_Erro::textoExibido() const
 {

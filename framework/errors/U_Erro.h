@@ -46,6 +46,9 @@ public:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // An error as the window handles it: the message, and the technical detail when the message
     // was worded for the user (empty otherwise: the message is its own technical detail).

@@ -29,27 +29,37 @@ QString Field::asString() const
 
 double Field::asFloat() const
 {
-    if (isNull())
+    return toFloat(value_);
+}
+
+double Field::toFloat(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
         return 0.0;
-    switch (value_.typeId()) {
+    switch (value.typeId()) {
     case QMetaType::Double:
-        return value_.toDouble();
+        return value.toDouble();
     case QMetaType::QDateTime:
-        return toDays(value_.toDateTime());
+        return toDays(value.toDateTime());
     default:
-        return strToFloat(value_.toString());
+        return strToFloat(value.toString());
     }
 }
 
 int Field::asInteger() const
 {
-    if (isNull())
+    return toInteger(value_);
+}
+
+int Field::toInteger(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
         return 0;
-    if (value_.typeId() == QMetaType::QString)
-        return static_cast<int>(strToInt(value_.toString()));
-    const double number = std::nearbyint(asFloat()); // ties to even, as the platform rounds
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<int>(strToInt(value.toString()));
+    const double number = std::nearbyint(toFloat(value)); // ties to even, as the platform rounds
     if (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(asString()));
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(toString(value)));
     return static_cast<int>(number);
 }
 

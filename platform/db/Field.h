@@ -32,6 +32,8 @@ public:
 
     // The same conversions for a bare value.
     static QString toString(const QVariant& value);
+    static double toFloat(const QVariant& value);
+    static int toInteger(const QVariant& value);
 
 private:
     FieldDef def_;

@@ -1,10 +1,10 @@
 #include "PgDriver.h"
 
 #include "DatabaseError.h"
+#include "PgApi.h"
 #include "PgStatementText.h"
 #include "PgValues.h"
 
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +15,7 @@ namespace kavro::db {
 namespace {
 
 struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
+    void operator()(PGresult* result) const { pq().PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
@@ -26,14 +26,14 @@ EDatabaseError serverError(PGconn* conn, const PGresult* result)
     QString message;
     QString sqlState;
     if (result) {
-        message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-        if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+        message = QString::fromUtf8(pq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        if (const char* detail = pq().PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
             message += QLatin1Char('\n') + QString::fromUtf8(detail);
-        sqlState = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        sqlState = QString::fromLatin1(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE));
     }
     if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    if (PQstatus(conn) == CONNECTION_BAD)
+        message = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
+    if (pq().PQstatus(conn) == CONNECTION_BAD)
         return EDatabaseError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida: %1").arg(message),
                               QStringLiteral("08006"));
     return EDatabaseError(message, sqlState);
@@ -43,8 +43,8 @@ EDatabaseError serverError(PGconn* conn, const PGresult* result)
 {
     // lock_not_available: a row or table another session holds for longer than the session's
     // lock_timeout, as a database file held past SQLite's busy time-out
-    if (result && PQstatus(conn) != CONNECTION_BAD
-        && qstrcmp(PQresultErrorField(result, PG_DIAG_SQLSTATE), "55P03") == 0)
+    if (result && pq().PQstatus(conn) != CONNECTION_BAD
+        && qstrcmp(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE), "55P03") == 0)
         throw EDatabaseBusy(QStringLiteral("55P03"));
     throw serverError(conn, result);
 }
@@ -52,7 +52,7 @@ EDatabaseError serverError(PGconn* conn, const PGresult* result)
 Result check(PGconn* conn, PGresult* raw)
 {
     Result result(raw);
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? pq().PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raiseServerError(conn, result.get());
     return result;
@@ -91,7 +91,7 @@ public:
     {
         if (!result_)
             execute();
-        return ++row_ < PQntuples(result_.get());
+        return ++row_ < pq().PQntuples(result_.get());
     }
 
     void reset() override
@@ -101,21 +101,21 @@ public:
         params_.assign(numbers_.size(), PgParam{});
     }
 
-    int columnCount() const override { return PQnfields(description_.get()); }
+    int columnCount() const override { return pq().PQnfields(description_.get()); }
 
-    QString columnName(int column) const override { return QString::fromUtf8(PQfname(description_.get(), column)); }
+    QString columnName(int column) const override { return QString::fromUtf8(pq().PQfname(description_.get(), column)); }
 
     std::optional<FieldKind> declaredKind(int column) const override
     {
-        return pgFieldKind(PQftype(description_.get(), column));
+        return pgFieldKind(pq().PQftype(description_.get(), column));
     }
 
     QVariant value(int column, std::optional<FieldKind>) const override
     {
-        if (!result_ || row_ < 0 || row_ >= PQntuples(result_.get()) || PQgetisnull(result_.get(), row_, column))
+        if (!result_ || row_ < 0 || row_ >= pq().PQntuples(result_.get()) || pq().PQgetisnull(result_.get(), row_, column))
             return {};
-        return pgValue(PQftype(result_.get(), column), PQgetvalue(result_.get(), row_, column),
-                       PQgetlength(result_.get(), row_, column), dateStyle_);
+        return pgValue(pq().PQftype(result_.get(), column), pq().PQgetvalue(result_.get(), row_, column),
+                       pq().PQgetlength(result_.get(), row_, column), dateStyle_);
     }
 
 private:
@@ -130,9 +130,9 @@ private:
             formats[i] = params_[i].binary ? 1 : 0;
         }
         PGconn* conn = connection_.get();
-        result_ = check(conn, PQexecPrepared(conn, name_.constData(), count, values.data(), lengths.data(), formats.data(), 0));
+        result_ = check(conn, pq().PQexecPrepared(conn, name_.constData(), count, values.data(), lengths.data(), formats.data(), 0));
         row_ = -1;
-        dateStyle_ = QString::fromLatin1(PQparameterStatus(conn, "DateStyle"));
+        dateStyle_ = QString::fromLatin1(pq().PQparameterStatus(conn, "DateStyle"));
     }
 
     PgConnection& connection_;
@@ -163,11 +163,11 @@ bool isConnectionString(const QString& server)
 QStringList passwordsIn(const QByteArray& conninfo)
 {
     QStringList passwords;
-    PQconninfoOption* options = PQconninfoParse(conninfo.constData(), nullptr);
+    PQconninfoOption* options = pq().PQconninfoParse(conninfo.constData(), nullptr);
     for (PQconninfoOption* option = options; option && option->keyword; ++option)
         if (option->val && *option->val && qstrcmp(option->keyword, "password") == 0)
             passwords << QString::fromUtf8(option->val);
-    PQconninfoFree(options);
+    pq().PQconninfoFree(options);
     return passwords;
 }
 
@@ -176,22 +176,22 @@ QStringList passwordsIn(const QByteArray& conninfo)
 PgConnection::PgConnection(pg_conn* conn, bool owned) : conn_(conn), owned_(owned)
 {
     QString refusal;
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK)
+    if (!conn_ || pq().PQstatus(conn_) != CONNECTION_OK)
         refusal = QStringLiteral("A conexão com o servidor de banco de dados não está aberta.");
-    else if (qstrcmp(pg_encoding_to_char(PQclientEncoding(conn_)), "UTF8") != 0)
+    else if (qstrcmp(pq().pg_encoding_to_char(pq().PQclientEncoding(conn_)), "UTF8") != 0)
         refusal = QStringLiteral("A conexão com o servidor de banco de dados usa a codificação %1; o módulo precisa de UTF8 (client_encoding).")
-                      .arg(QString::fromLatin1(pg_encoding_to_char(PQclientEncoding(conn_))));
+                      .arg(QString::fromLatin1(pq().pg_encoding_to_char(pq().PQclientEncoding(conn_))));
     if (refusal.isEmpty())
         return;
     if (owned_)
-        PQfinish(conn_);
+        pq().PQfinish(conn_);
     throw EDatabaseError(refusal);
 }
 
 PgConnection::~PgConnection()
 {
     if (owned_)
-        PQfinish(conn_);
+        pq().PQfinish(conn_);
 }
 
 std::unique_ptr<DriverStatement> PgConnection::prepare(const QString& sql, qsizetype& offset)
@@ -201,10 +201,10 @@ std::unique_ptr<DriverStatement> PgConnection::prepare(const QString& sql, qsize
         return nullptr;
     deallocateStale();
     QByteArray name = newStatementName();
-    check(conn_, PQprepare(conn_, name.constData(), statement->text.toUtf8().constData(), 0, nullptr));
+    check(conn_, pq().PQprepare(conn_, name.constData(), statement->text.toUtf8().constData(), 0, nullptr));
     Result description;
     try {
-        description = check(conn_, PQdescribePrepared(conn_, name.constData()));
+        description = check(conn_, pq().PQdescribePrepared(conn_, name.constData()));
     } catch (...) {
         discardStatement(name);
         throw;
@@ -214,13 +214,13 @@ std::unique_ptr<DriverStatement> PgConnection::prepare(const QString& sql, qsize
 
 void PgConnection::exec(const char* sql)
 {
-    check(conn_, PQexec(conn_, sql));
+    check(conn_, pq().PQexec(conn_, sql));
 }
 
 void PgConnection::beginBlock()
 {
     deallocateStale();
-    const bool own = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    const bool own = pq().PQtransactionStatus(conn_) == PQTRANS_IDLE;
     // Read committed: a statement that waited for a row lock then sees what the other
     // workstation committed, so a block reads the boxes as they are once they are its own.
     exec(own ? "BEGIN ISOLATION LEVEL READ COMMITTED" : "SAVEPOINT kavro_block");
@@ -238,8 +238,8 @@ void PgConnection::commitBlock()
         return;
     }
     // COMMIT of a failed transaction answers ROLLBACK without an error: that is no success.
-    const Result result = check(conn_, PQexec(conn_, "COMMIT"));
-    if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
+    const Result result = check(conn_, pq().PQexec(conn_, "COMMIT"));
+    if (qstrcmp(pq().PQcmdStatus(result.get()), "ROLLBACK") == 0)
         throw EDatabaseError(QStringLiteral("O servidor de banco de dados desfez a transação em vez de confirmá-la."));
 }
 
@@ -266,13 +266,13 @@ void PgConnection::discardStatement(const QByteArray& name)
 
 void PgConnection::deallocateStale()
 {
-    if (stale_.empty() || PQstatus(conn_) != CONNECTION_OK)
+    if (stale_.empty() || pq().PQstatus(conn_) != CONNECTION_OK)
         return;
-    const PGTransactionStatusType status = PQtransactionStatus(conn_);
+    const PGTransactionStatusType status = pq().PQtransactionStatus(conn_);
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
         return;
     for (const QByteArray& name : stale_)
-        PQclear(PQexec(conn_, ("DEALLOCATE \"" + name + "\"").constData()));
+        pq().PQclear(pq().PQexec(conn_, ("DEALLOCATE \"" + name + "\"").constData()));
     stale_.clear();
 }
 
@@ -283,11 +283,11 @@ std::unique_ptr<DriverConnection> openPostgres(const ParamList& params)
         throw EDatabaseError(QStringLiteral("Servidor do banco de dados não configurado (SERVER NAME)."));
     const QByteArray conninfo = isConnectionString(server) ? server.toUtf8() : "service=" + conninfoValue(server);
     char* parseError = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse(conninfo.constData(), &parseError);
-    PQfreemem(parseError); // it may quote the text, password and all
+    PQconninfoOption* parsed = pq().PQconninfoParse(conninfo.constData(), &parseError);
+    pq().PQfreemem(parseError); // it may quote the text, password and all
     if (!parsed)
         throw EDatabaseError(QStringLiteral("Configuração SERVER NAME inválida: não é uma cadeia de conexão do PostgreSQL."));
-    PQconninfoFree(parsed);
+    pq().PQconninfoFree(parsed);
 
     const QByteArray user = params.value(QStringLiteral("USER NAME")).toUtf8();
     const QByteArray password = params.value(QStringLiteral("PASSWORD")).toUtf8();
@@ -304,12 +304,12 @@ std::unique_ptr<DriverConnection> openPostgres(const ParamList& params)
     keywords.insert(keywords.end(), {"client_encoding", "application_name", nullptr});
     values.insert(values.end(), {"UTF8", "kavro_expedicao", nullptr});
 
-    PGconn* conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+    PGconn* conn = pq().PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!conn)
         throw EDatabaseError(QStringLiteral("Não foi possível conectar ao servidor de banco de dados: memória insuficiente."));
-    if (PQstatus(conn) != CONNECTION_OK) {
-        QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
+    if (pq().PQstatus(conn) != CONNECTION_OK) {
+        QString message = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
+        pq().PQfinish(conn);
         QStringList secrets = passwordsIn(conninfo);
         if (!password.isEmpty())
             secrets << QString::fromUtf8(password);
@@ -319,7 +319,7 @@ std::unique_ptr<DriverConnection> openPostgres(const ParamList& params)
                              QStringLiteral("08001"));
     }
     // the module writes no log: the server's notices go nowhere
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    pq().PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     return std::make_unique<PgConnection>(conn, true);
 }
 

@@ -130,25 +130,25 @@ Query::Prepared& Query::prepare(Prepared& cache, const Statement& statement)
 DriverStatement* Query::statementAt(Prepared& prepared, std::size_t index)
 {
     while (prepared.statements.size() <= index && !prepared.complete) {
+        const qsizetype start = prepared.nextOffset;
         auto next = prepared.connection->prepare(prepared.parsed.text, prepared.nextOffset);
-        if (next)
+        if (next) {
+            try {
+                checkPlaceholders(prepared, *next);
+            } catch (...) {
+                prepared.nextOffset = start; // refused again on the next run, never skipped
+                throw;
+            }
             prepared.statements.push_back(std::move(next));
-        else
+        } else {
             prepared.complete = true;
+        }
     }
     return index < prepared.statements.size() ? prepared.statements[index].get() : nullptr;
 }
 
-bool Query::hasStatementAfter(const Prepared& prepared, std::size_t index) const
+void Query::checkPlaceholders(const Prepared& prepared, DriverStatement& statement)
 {
-    if (prepared.statements.size() > index + 1)
-        return true;
-    return !prepared.complete && !isBlankSql(QStringView(prepared.parsed.text).mid(prepared.nextOffset));
-}
-
-void Query::bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const
-{
-    statement.reset();
     // a placeholder the parser did not turn into a name (SQLite's @name or $name, say) would run
     // with NULL or with another parameter's value: the statement is refused instead
     const int count = statement.parameterCount();
@@ -162,6 +162,19 @@ void Query::bind(const Prepared& prepared, DriverStatement& statement, const QVa
                                  .arg(prepared.label)
                                  .arg(count)
                                  .arg(prepared.keys.size()));
+}
+
+bool Query::hasStatementAfter(const Prepared& prepared, std::size_t index) const
+{
+    if (prepared.statements.size() > index + 1)
+        return true;
+    return !prepared.complete && !isBlankSql(QStringView(prepared.parsed.text).mid(prepared.nextOffset));
+}
+
+void Query::bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const
+{
+    statement.reset();
+    const int count = statement.parameterCount();
     for (int position = 1; position <= count; ++position) {
         const auto found = values.constFind(prepared.keys[position - 1]);
         if (found == values.constEnd())
@@ -214,21 +227,22 @@ void Query::fetchRows(DriverStatement& statement)
         declared[c] = statement.declaredKind(c);
         fields_.push_back(FieldDef{statement.columnName(c), declared[c].value_or(FieldKind::String)});
     }
-    rows_.clear();
+    values_.clear();
+    rowCount_ = 0;
     while (statement.step()) {
-        std::vector<QVariant> row(columns);
         for (int c = 0; c < columns; ++c)
-            row[c] = statement.value(c, declared[c]);
-        rows_.push_back(std::move(row));
+            values_.push_back(statement.value(c, declared[c]));
+        ++rowCount_;
     }
     // a column of an expression declares nothing: its values tell what it holds
     for (int c = 0; c < columns; ++c) {
         if (declared[c])
             continue;
-        for (const auto& row : rows_) {
-            if (row[c].isNull())
+        for (int row = 0; row < rowCount_; ++row) {
+            const QVariant& value = values_[std::size_t(row) * columns + c];
+            if (value.isNull())
                 continue;
-            const int type = row[c].typeId();
+            const int type = value.typeId();
             fields_[c].kind = type == QMetaType::Double      ? FieldKind::Float
                               : type == QMetaType::QDateTime ? FieldKind::DateTime
                               : type == QMetaType::QByteArray ? FieldKind::Blob
@@ -255,7 +269,8 @@ void Query::close()
     if (!active_)
         return;
     active_ = false;
-    rows_.clear();
+    values_.clear();
+    rowCount_ = 0;
     fields_.clear();
     current_ = 0;
     emit closed();
@@ -288,14 +303,14 @@ Field Query::fieldByName(const QString& name) const
     const int index = fieldIndex(name);
     if (index < 0)
         throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), name));
-    return Field(fields_[index], eof() ? QVariant() : rows_[current_][index]);
+    return Field(fields_[index], eof() ? QVariant() : value(current_, index));
 }
 
 QVariant Query::value(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= static_cast<int>(fields_.size()))
         return {};
-    return rows_[row][column];
+    return values_[std::size_t(row) * fields_.size() + column];
 }
 
 void Query::appendRecord(const QVariantHash& values)
@@ -309,11 +324,9 @@ void Query::appendRecord(const QVariantHash& values)
         byKey.insert(key(it.key()), it.value());
     runAll(prepare(preparedInsert_, insertStatement_), byKey, false);
 
-    std::vector<QVariant> row(fields_.size());
-    for (std::size_t c = 0; c < fields_.size(); ++c)
-        row[c] = byKey.value(key(fields_[c].name));
-    rows_.push_back(std::move(row));
-    current_ = recordCount() - 1;
+    for (const FieldDef& field : fields_)
+        values_.push_back(byKey.value(key(field.name)));
+    current_ = rowCount_++;
     emit rowAppended(current_);
     emit currentChanged(current_);
 }
@@ -322,7 +335,7 @@ void Query::setValue(int row, int column, const QVariant& value)
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= static_cast<int>(fields_.size()))
         throw EDatabaseError(QStringLiteral("%1: linha ou coluna inexistente").arg(objectName()));
-    rows_[row][column] = value;
+    values_[std::size_t(row) * fields_.size() + column] = value;
     emit valueChanged(row, column);
 }
 

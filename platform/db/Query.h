@@ -50,8 +50,8 @@ public:
     bool active() const { return active_; }
 
     // Rows fetched by the last opening.
-    int recordCount() const { return static_cast<int>(rows_.size()); }
-    bool isEmpty() const { return rows_.empty(); }
+    int recordCount() const { return rowCount_; }
+    bool isEmpty() const { return rowCount_ == 0; }
     bool eof() const { return current_ >= recordCount(); }
     int recNo() const { return current_; }
     void first() { setRecNo(0); }
@@ -100,6 +100,8 @@ private:
     QString label(const Statement& statement) const;
     Prepared& prepare(Prepared& cache, const Statement& statement);
     DriverStatement* statementAt(Prepared& prepared, std::size_t index);
+    // Refuses a statement whose placeholders the named parameters cannot all reach.
+    static void checkPlaceholders(const Prepared& prepared, DriverStatement& statement);
     bool hasStatementAfter(const Prepared& prepared, std::size_t index) const;
     void bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const;
     void runAll(Prepared& prepared, const QVariantHash& values, bool collectRows);
@@ -118,7 +120,10 @@ private:
 
     bool active_ = false;
     std::vector<FieldDef> fields_;
-    std::vector<std::vector<QVariant>> rows_;
+    // The rows one after the other, fields_.size() values each: one block of memory for all of
+    // them, however many there are.
+    std::vector<QVariant> values_;
+    int rowCount_ = 0;
     int current_ = 0;
 };
 

@@ -56,7 +56,15 @@ QVariant dateFromText(const QString& text)
 
 class SqliteStatement final : public DriverStatement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    // The kinds the columns declare are read once, here: a statement run in a loop does not work
+    // them out again at every opening.
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt)
+    {
+        const int columns = sqlite3_column_count(stmt_);
+        declared_.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            declared_.push_back(kindOfDeclared(sqlite3_column_decltype(stmt_, c)));
+    }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
@@ -137,7 +145,7 @@ public:
 
     std::optional<FieldKind> declaredKind(int column) const override
     {
-        return kindOfDeclared(sqlite3_column_decltype(stmt_, column));
+        return column >= 0 && column < int(declared_.size()) ? declared_[column] : std::nullopt;
     }
 
     QVariant value(int column, std::optional<FieldKind> kind) const override
@@ -179,6 +187,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    std::vector<std::optional<FieldKind>> declared_;
 };
 
 } // namespace

@@ -4,50 +4,85 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QSyntaxHighlighter>
+#include <QTextLayout>
 #include <QTextBlock>
 
 #include <algorithm>
+#include <optional>
 
 namespace kavro::ui {
 
 namespace {
-// A flagged line remembers the text it was flagged with: once the text differs, the flag no
-// longer holds.
+// A flagged line remembers its revision when it was flagged: the document gives a line a new
+// revision whenever its text changes (and gives it back its old one when the change is undone),
+// so the flag holds exactly as long as the line is as it was flagged.
 struct LineFlag : QTextBlockUserData {
-    explicit LineFlag(QString flaggedText) : text(std::move(flaggedText)) {}
-    QString text;
+    explicit LineFlag(int flaggedRevision) : revision(flaggedRevision) {}
+    int revision;
 };
 
 bool holdsFlag(const QTextBlock& block)
 {
     const auto* flag = static_cast<const LineFlag*>(block.userData());
-    return flag && flag->text == block.text();
+    return flag && flag->revision == block.revision();
 }
 } // namespace
 
-// Draws flagged lines in red. Its formats are the layout's own, not the document's: nothing of
-// them is saved in the text or inherited by what is typed after a flagged line.
-class CxMemo::FlagPainter : public QSyntaxHighlighter {
+// Draws flagged lines in red. Its formats are the line layouts' own, not the document's: nothing
+// of them is saved in the text or inherited by what is typed after a flagged line. A line is
+// coloured when it is in view (a layout and its formats for every flagged line of a long text
+// would cost far more memory than the text itself); a flagged line that is edited loses its
+// colour at once.
+class CxMemo::FlagPainter : public QObject {
 public:
-    explicit FlagPainter(QTextDocument* document) : QSyntaxHighlighter(document)
+    explicit FlagPainter(CxMemo* memo) : QObject(memo), memo_(memo)
     {
         format_.setForeground(QColor(0xB0, 0x00, 0x00));
         format_.setBackground(QColor(0xFF, 0xE1, 0xE1));
+        connect(memo->document(), &QTextDocument::contentsChange, this, &FlagPainter::contentsChanged);
     }
 
-protected:
-    void highlightBlock(const QString& text) override
+    // Colours the lines in view as their flags say.
+    void paintInView()
     {
-        if (holdsFlag(currentBlock()))
-            setFormat(0, int(text.size()), format_);
+        const int lines = memo_->viewport()->height() / std::max(1, memo_->fontMetrics().lineSpacing()) + 2;
+        QTextBlock block = memo_->firstVisibleBlock();
+        for (int i = 0; i < lines && block.isValid(); ++i, block = block.next())
+            paint(block);
+    }
+
+    // Colours a line as its flag says, when it is not already.
+    void paint(const QTextBlock& block)
+    {
+        const bool flag = holdsFlag(block);
+        QTextLayout* layout = block.layout();
+        if (flag == !layout->formats().isEmpty())
+            return;
+        layout->setFormats(flag ? QList<QTextLayout::FormatRange>{{0, block.length() - 1, format_}} : QList<QTextLayout::FormatRange>{});
+        memo_->document()->markContentsDirty(block.position(), block.length());
     }
 
 private:
+    // A flagged line whose text changed loses its flag and its colour.
+    void contentsChanged(int from, int, int added)
+    {
+        QTextDocument* document = memo_->document();
+        const QTextBlock last = document->findBlock(from + added);
+        for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+            if (block.userData() && !holdsFlag(block)) {
+                block.setUserData(nullptr);
+                paint(block);
+            }
+            if (block == last)
+                break;
+        }
+    }
+
+    CxMemo* memo_;
     QTextCharFormat format_;
 };
 
-CxMemo::CxMemo(QWidget* parent) : QPlainTextEdit(parent), flagPainter_(new FlagPainter(document()))
+CxMemo::CxMemo(QWidget* parent) : QPlainTextEdit(parent), flagPainter_(new FlagPainter(this))
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -81,13 +116,18 @@ void CxMemo::replaceLine(int index, const QString& text)
 
 QStringList CxMemo::lines() const
 {
-    QStringList out;
-    const int count = lineCount();
-    out.reserve(count);
-    QTextBlock block = document()->firstBlock();
-    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
-        out << block.text();
+    // the document's text in one piece, cut at its line ends: far quicker than line by line
+    QStringList out = document()->toRawText().split(QChar::ParagraphSeparator);
+    out.resize(lineCount());
     return out;
+}
+
+QList<QStringView> CxMemo::lineViews(QString& text) const
+{
+    text = document()->toRawText();
+    QList<QStringView> views = QStringView(text).split(QChar::ParagraphSeparator);
+    views.resize(lineCount());
+    return views;
 }
 
 void CxMemo::setLines(const QStringList& lines)
@@ -98,22 +138,63 @@ void CxMemo::setLines(const QStringList& lines)
 void CxMemo::setFlaggedLines(const std::vector<int>& indexes)
 {
     std::vector<int> wanted = indexes;
-    std::sort(wanted.begin(), wanted.end());
+    if (!std::is_sorted(wanted.begin(), wanted.end()))
+        std::sort(wanted.begin(), wanted.end());
     auto next = wanted.begin();
     int index = 0;
-    // one walk over the lines; only those whose flag changes are drawn again
+    // one walk over the lines; a line that loses its flag loses its colour at once, a newly
+    // flagged line is coloured when it comes into view
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next(), ++index) {
         while (next != wanted.end() && *next < index)
             ++next;
         const bool flag = next != wanted.end() && *next == index;
-        const bool flagged = holdsFlag(block);
-        if (flag && !flagged)
-            block.setUserData(new LineFlag(block.text()));
-        else if (!flag && block.userData())
+        if (flag) {
+            if (!holdsFlag(block))
+                block.setUserData(new LineFlag(block.revision()));
+        } else if (block.userData()) {
             block.setUserData(nullptr);
-        if (flag != flagged)
-            flagPainter_->rehighlightBlock(block);
+            flagPainter_->paint(block);
+        }
     }
+    flagPainter_->paintInView();
+}
+
+void CxMemo::markLines(const std::vector<LineMark>& marks)
+{
+    if (marks.empty())
+        return;
+    const int count = lineCount();
+    QTextCursor cursor(document());
+    // Within one edit the document reports a single change, from the first marked line to the
+    // last, once the edit ends, and the layout then drops the old layouts of that range in one
+    // go, instead of laying a line out again after every mark.
+    cursor.beginEditBlock();
+    QTextBlock block;
+    int index = -1;
+    std::optional<QTextCharFormat> format; // a plain text has one format: the first mark's is every mark's
+    for (const LineMark& mark : marks) {
+        if (mark.line < 0 || mark.line >= count || mark.line < index)
+            continue;
+        if (index < 0) {
+            block = document()->findBlockByNumber(mark.line);
+            index = mark.line;
+        }
+        for (; index < mark.line; ++index)
+            block = block.next();
+        cursor.setPosition(block.position() + block.length() - 1);
+        if (!format)
+            format = cursor.charFormat();
+        cursor.insertText(mark.text, *format);
+        block.setUserData(new LineFlag(block.revision()));
+    }
+    cursor.endEditBlock();
+    flagPainter_->paintInView();
+}
+
+void CxMemo::paintEvent(QPaintEvent* event)
+{
+    flagPainter_->paintInView();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void CxMemo::contextMenuEvent(QContextMenuEvent* event)

@@ -20,6 +20,9 @@ public:
     // Replaces one line without touching the rest of the text.
     void replaceLine(int index, const QString& text);
     QStringList lines() const;
+    // The lines as views into `text`, which receives the memo's whole text: no line is copied on
+    // its own. The views hold as long as `text` does.
+    QList<QStringView> lineViews(QString& text) const;
     void setLines(const QStringList& lines);
 
     // Flags the lines at these indexes and clears every other line's flag. A flag is kept in the
@@ -27,8 +30,20 @@ public:
     // they are, and a flagged line that is edited loses its flag.
     void setFlaggedLines(const std::vector<int>& indexes);
 
+    // A text to append to a line, which it then flags.
+    struct LineMark {
+        int line;
+        QString text;
+    };
+    // Appends each mark's text to its line and flags the line, all in one edit (one step of the
+    // undo history). The marked lines are laid out again once, when they are next drawn, rather
+    // than once per mark: marking every line of a long text costs about what reading it does.
+    // Marks are given in the order of their lines; a line that does not exist is left alone.
+    void markLines(const std::vector<LineMark>& marks);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class FlagPainter;

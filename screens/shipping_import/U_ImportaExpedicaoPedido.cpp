@@ -202,7 +202,8 @@ void TF_ImportaExpedicaoPedido::buildQueries()
         return q;
     };
     Q_Pedido = query("Q_Pedido");
-    Q_ValidaEtiqueta = query("Q_ValidaEtiqueta");
+    Q_ValidaEtiquetas = query("Q_ValidaEtiquetas");
+    Q_InsereEtiquetas = query("Q_InsereEtiquetas");
     Q_InsereCodigoBarra = query("Q_InsereCodigoBarra");
     Q_InsereCodigoBarra->setInsertStatement(shippingStatement("Q_InsereCodigoBarra_Insert"));
     Q_Expedicao = query("Q_Expedicao");

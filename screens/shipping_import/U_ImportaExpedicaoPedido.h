@@ -5,9 +5,12 @@
 #include "framework/forms/C_Form5.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 class QGroupBox;
@@ -64,7 +67,10 @@ public:
     QLabel* pnlProcessamento;
 
     db::Query* Q_Pedido;
-    db::Query* Q_ValidaEtiqueta;
+    // The box check looks a whole batch of lines up at once, and writes the lines it accepted
+    // into the selection table at once.
+    db::Query* Q_ValidaEtiquetas;
+    db::Query* Q_InsereEtiquetas;
     db::Query* Q_InsereCodigoBarra;
     db::Query* Q_Expedicao;
     db::Query* Q_expedir;
@@ -97,6 +103,11 @@ private:
     // Looks up every memo line, marks the lines it cannot accept and writes the accepted ones
     // into the selection table; `rejected` receives the indexes of the marked lines.
     void checkLines(QStringList& accepted, std::vector<int>& rejected);
+    // The same for the lines [from, to) of `linhas`; `seen` holds the box numbers accepted so far.
+    void checkBatch(const QList<QStringView>& linhas, qsizetype from, qsizetype to, int empresaPedido, QSet<QStringView>& seen,
+                    QStringList& accepted, std::vector<int>& rejected);
+    // Writes box numbers into the selection table, in their order.
+    void insertSelection(std::span<const QStringView> caixas);
     // Colours the rejected lines and shows the counts below the memo.
     void showCheckResult(qsizetype accepted, const std::vector<int>& rejected);
     // Empties the selection table and reopens Q_InsereCodigoBarra to append to it.

@@ -8,16 +8,20 @@
 #include "platform/core/Exception.h"
 #include "platform/db/LockGroup.h"
 #include "platform/db/Query.h"
+#include "platform/db/TextList.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UserError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
+#include <QLocale>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kavro::shipping {
 
@@ -31,10 +35,55 @@ QString sequencialPedido()
     return QStringLiteral("sequencial_pedido");
 }
 
-QString numeroCaixa()
+QString caixasParam()
 {
-    return QStringLiteral("numero_caixa");
+    return QStringLiteral("caixas");
 }
+
+// Lines are checked in batches: a batch costs the same few statements (on a server, round trips)
+// whatever its size, and between two batches the database's files are let go when a writer
+// waits, and the screen shows how far the check has come.
+constexpr qsizetype kBatchLines = 2000;
+// A check still running after this long shows the wait panel with its progress.
+constexpr qint64 kMomentMs = 300;
+
+// The wait panel of a long box check: shown once the check has run for longer than a moment,
+// with how many lines are done of those read; the window is painted again after every batch
+// (what the operator types meanwhile waits for the check to end).
+class CheckProgress {
+public:
+    explicit CheckProgress(QLabel* panel) : panel_(panel), caption_(panel->text()) { clock_.start(); }
+    ~CheckProgress()
+    {
+        if (!shown_)
+            return;
+        panel_->hide();
+        panel_->setText(caption_);
+    }
+    CheckProgress(const CheckProgress&) = delete;
+    CheckProgress& operator=(const CheckProgress&) = delete;
+
+    void linesDone(qsizetype done, qsizetype total)
+    {
+        if (!shown_ && (done >= total || clock_.elapsed() < kMomentMs))
+            return;
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        panel_->setText(QStringLiteral("%1\n%2 de %3 linhas verificadas")
+                            .arg(caption_, brasil.toString(qlonglong(done)), brasil.toString(qlonglong(total))));
+        if (!shown_) {
+            panel_->show();
+            panel_->raise();
+            shown_ = true;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QLabel* panel_;
+    QString caption_;
+    QElapsedTimer clock_;
+    bool shown_ = false;
+};
 
 // Runs `action`, then `finally` whatever happened; an error goes on once `finally` has run.
 template <typename Action, typename Finally>
@@ -156,43 +205,100 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
 
 void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<int>& rejected)
 {
-    // One lock for the whole check, not one per line (let go now and then for other writers).
+    // One lock for the whole check, not one per statement (let go now and then for other writers).
     db::LockGroup lock(dataBase());
     clearSelection();
 
     const int empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
+    // the lines as they are now: what is typed from here on is not checked
+    QString texto;
+    const QList<QStringView> linhas = cxMemoCodigoBarras->lineViews(texto);
     // A box read twice would be recorded twice against the order: only its first line counts.
-    QSet<QString> seen;
-    const int linhas = cxMemoCodigoBarras->lineCount();
-    for (int i = 0; i < linhas; ++i) {
-        const QString linha = cxMemoCodigoBarras->line(i);
-        // The box number as looked up is what the selection row holds, so the shipment block
-        // matches exactly the box the check found, whatever blanks surrounded it.
-        const QString caixa = linha.trimmed();
-        if (seen.contains(caixa)) {
-            cxMemoCodigoBarras->replaceLine(i, linha + kDuplicado);
-            rejected.push_back(i);
-            continue;
-        }
-        Q_ValidaEtiqueta->close();
-        Q_ValidaEtiqueta->setParam(numeroCaixa(), caixa);
-        Q_ValidaEtiqueta->open();
-        if (Q_ValidaEtiqueta->isEmpty()) {
-            cxMemoCodigoBarras->replaceLine(i, linha + kNaoDisponivel);
-            rejected.push_back(i);
-            continue;
-        }
-        const int empresaCaixa = Q_ValidaEtiqueta->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
-        if (empresaCaixa != empresaPedido) {
-            cxMemoCodigoBarras->replaceLine(i, linha + kPertenceEmpresa + QString::number(empresaCaixa));
-            rejected.push_back(i);
-            continue;
-        }
-        Q_InsereCodigoBarra->appendRecord({{numeroCaixa(), caixa}});
-        accepted << caixa;
-        seen.insert(caixa);
+    QSet<QStringView> seen;
+    CheckProgress progress(pnlProcessamento);
+    for (qsizetype from = 0; from < linhas.size(); from += kBatchLines) {
+        const qsizetype to = std::min(from + kBatchLines, linhas.size());
+        checkBatch(linhas, from, to, empresaPedido, seen, accepted, rejected);
+        progress.linesDone(to, linhas.size());
     }
     lock.end();
+}
+
+void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsizetype from, qsizetype to, int empresaPedido,
+                                           QSet<QStringView>& seen, QStringList& accepted, std::vector<int>& rejected)
+{
+    // The box number as looked up is what the selection row holds, so the shipment block matches
+    // exactly the box the check found, whatever blanks surrounded it. A box accepted by an
+    // earlier batch is not looked up again: its line is a duplicate whatever the database says.
+    struct Linha {
+        QStringView caixa;
+        bool found = false;
+        QVariant empresa;
+    };
+    std::vector<Linha> batch;
+    batch.reserve(to - from);
+    std::vector<QStringView> lookup;
+    std::vector<std::size_t> lookedUp; // the batch's line of each number looked up
+    for (qsizetype i = from; i < to; ++i) {
+        const QStringView caixa = linhas[i].trimmed();
+        batch.push_back({caixa, false, {}});
+        // a text holding a NUL character names no box, and no server takes it as text
+        if (!seen.contains(caixa) && !caixa.contains(QChar::Null)) {
+            lookup.push_back(caixa);
+            lookedUp.push_back(batch.size() - 1);
+        }
+    }
+    if (!lookup.empty()) {
+        Q_ValidaEtiquetas->close();
+        Q_ValidaEtiquetas->setParam(caixasParam(), db::jsonTextArray(lookup));
+        Q_ValidaEtiquetas->open();
+        const int ordemColumn = Q_ValidaEtiquetas->fieldIndex(QStringLiteral("ordem"));
+        const int empresaColumn = Q_ValidaEtiquetas->fieldIndex(QStringLiteral("codigo_empresa"));
+        for (int row = 0; row < Q_ValidaEtiquetas->recordCount(); ++row) {
+            const int ordem = db::Field::toInteger(Q_ValidaEtiquetas->value(row, ordemColumn));
+            if (ordem < 1 || ordem > int(lookup.size()))
+                throw Exception(QStringLiteral("Q_ValidaEtiquetas: resposta para a etiqueta %1 de %2").arg(ordem).arg(lookup.size()));
+            Linha& linha = batch[lookedUp[ordem - 1]];
+            if (linha.found)
+                continue; // only the first box of a number counts
+            linha.found = true;
+            linha.empresa = Q_ValidaEtiquetas->value(row, empresaColumn);
+        }
+    }
+
+    // Each line in turn: an error on one (a company that is no number) leaves the lines before it
+    // marked and their boxes written, as when the lines were looked up one at a time.
+    std::vector<QStringView> aceitas;
+    std::vector<ui::CxMemo::LineMark> marks;
+    withFinally(
+        [&] {
+            for (std::size_t b = 0; b < batch.size(); ++b) {
+                const int index = int(from + qsizetype(b));
+                const Linha& linha = batch[b];
+                if (seen.contains(linha.caixa)) {
+                    marks.push_back({index, kDuplicado});
+                    continue;
+                }
+                if (!linha.found) {
+                    marks.push_back({index, kNaoDisponivel});
+                    continue;
+                }
+                const int empresaCaixa = db::Field::toInteger(linha.empresa);
+                if (empresaCaixa != empresaPedido) {
+                    marks.push_back({index, kPertenceEmpresa + QString::number(empresaCaixa)});
+                    continue;
+                }
+                aceitas.push_back(linha.caixa);
+                seen.insert(linha.caixa);
+                accepted << linha.caixa.toString();
+            }
+        },
+        [&] {
+            cxMemoCodigoBarras->markLines(marks);
+            for (const auto& mark : marks)
+                rejected.push_back(mark.line);
+            insertSelection(aceitas);
+        });
 }
 
 void TF_ImportaExpedicaoPedido::showCheckResult(qsizetype accepted, const std::vector<int>& rejected)
@@ -212,12 +318,21 @@ void TF_ImportaExpedicaoPedido::requireBoxesCheckedFor(double pedido) const
                             .arg(orderText(checkedBoxes_->pedido), orderText(pedido)));
 }
 
+void TF_ImportaExpedicaoPedido::insertSelection(std::span<const QStringView> caixas)
+{
+    if (caixas.empty())
+        return;
+    Q_InsereEtiquetas->setParam(caixasParam(), db::jsonTextArray(caixas));
+    Q_InsereEtiquetas->execSQL();
+}
+
 void TF_ImportaExpedicaoPedido::writeSelection(const QStringList& caixas)
 {
     db::LockGroup lock(dataBase());
     clearSelection();
-    for (const QString& caixa : caixas)
-        Q_InsereCodigoBarra->appendRecord({{numeroCaixa(), caixa}});
+    const std::vector<QStringView> views(caixas.begin(), caixas.end());
+    for (std::size_t from = 0; from < views.size(); from += kBatchLines)
+        insertSelection(std::span(views).subspan(from, std::min<std::size_t>(kBatchLines, views.size() - from)));
     lock.end();
 }
 

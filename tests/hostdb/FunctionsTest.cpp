@@ -119,6 +119,17 @@ TEST_F(HostFunctions, SequenceGoesOnAcrossSessions)
               15);
 }
 
+// The functions keep their statements prepared between calls; a connection that ran them still
+// closes at once, as a host that uses sqlite3_close expects.
+TEST_F(HostFunctions, AConnectionThatRanTheKeptStatementsClosesAtOnce)
+{
+    auto other = connectHostDb(dir());
+    exec(other.get(), "select \"kavro_ven.sq_item_pedido_lote.nextval\"(), sysdate(), "
+                      "\"kavro_ven.pkg_item_pedido_lote.atualiza_item_pedido\"(6)");
+    sqlite3* raw = other.release();
+    EXPECT_EQ(sqlite3_close(raw), SQLITE_OK) << sqlite3_errmsg(raw);
+}
+
 TEST_F(HostFunctions, CurrentCompanyBelongsToTheSession)
 {
     const char* get = "select \"KAVRO.PKG_KAVRO.Get_Empresa\"() EMPRESA from dual";

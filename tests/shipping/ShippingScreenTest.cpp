@@ -513,6 +513,31 @@ TEST_F(ShippingScreenLayout, TheOrderFieldHasTheFocusAndToolButtonsNeverTakeIt)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// A long paste is checked in batches: a box accepted in an early batch makes its later lines
+// duplicates, the selection rows keep the lines' order, and a line holding the characters that
+// a list of numbers must escape is just a number no box has.
+TEST_P(ShippingScreen, ALongCheckMarksEveryLineAcrossBatchesAndKeepsTheLinesOrder)
+{
+    QStringList lines{"000000100001"};
+    for (int i = 1; i < 2300; ++i)
+        lines << QString::number(900000000000LL + i);
+    lines << " 000000100001" << "000000200001" << "000000200001" << "12\"3\\\t4" << "000000100002";
+    validate("1000");
+    check(lines);
+
+    const QStringList marked = memo()->lines();
+    ASSERT_EQ(marked.size(), lines.size());
+    EXPECT_EQ(marked[0], "000000100001");
+    EXPECT_EQ(marked[1], "900000000001 Não Disponível");
+    EXPECT_EQ(marked[2299], "900000002299 Não Disponível");
+    EXPECT_EQ(marked.mid(2300), (QStringList{" 000000100001 Duplicado", "000000200001", "000000200001 Duplicado",
+                                             "12\"3\\\t4 Não Disponível", "000000100002"}));
+    EXPECT_EQ(selection(), (QStringList{"[000000100001]", "[000000200001]", "[000000100002]"}));
+    EXPECT_EQ(widget<QLabel>("lblResultadoEtiquetas")->text(), "Linhas aceitas: 3    Linhas recusadas: 2302");
+    EXPECT_FALSE(responder.panel->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_P(ShippingScreen, TheBoxCheckColoursTheLinesItRejectedAndCountsBelowTheMemo)
 {
     // drawn in colours of their own: the memo's text is the same as without them
