@@ -57,12 +57,13 @@ function(kavro_library target)
   endif()
 endfunction()
 
-# kavro_test(<target> [SANITIZED] SOURCES ... DEPS ...)
+# kavro_test(<target> [SANITIZED] [FIXTURE name] SOURCES ... DEPS ...)
 # A GoogleTest program under ctest; Qt runs offscreen so GUI tests need no display. SANITIZED
 # builds the program's own code with the address and undefined-behaviour sanitizers: a test that
 # keeps an object of a library past its owner then fails at the first read of freed memory.
+# FIXTURE names a ctest fixture its tests need (started before them, stopped after).
 function(kavro_test target)
-  cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED" "FIXTURE" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE kavro_test_support ${ARG_DEPS})
   if(ARG_SANITIZED)
@@ -71,8 +72,12 @@ function(kavro_test target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   target_compile_definitions(${target} PRIVATE KAVRO_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(ARG_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()

@@ -21,6 +21,14 @@ QList<QCommandLineOption> optionList()
         {{"h", "help"}, QStringLiteral("Mostra esta ajuda e sai.")},
         {{"v", "version"}, QStringLiteral("Mostra a versão e sai.")},
         {"db", QStringLiteral("Pasta do banco de dados do host."), QStringLiteral("DIR")},
+        {"server",
+         QStringLiteral("Banco de dados do host em um servidor PostgreSQL: cadeia de conexão da libpq, URI ou nome de "
+                        "serviço."),
+         QStringLiteral("CONEXAO")},
+        {"settings",
+         QStringLiteral("Com --server: arquivo de configuração das estações (USER NAME, PASSWORD, ROLE NAME, ROLE "
+                        "PASSWORD), como o kavro-hostdb o grava. Padrão: KAVRO_SETTINGS_FILE."),
+         QStringLiteral("ARQUIVO")},
         {"modeless", QStringLiteral("Mostra a tela sem modo e roda o laço de eventos até ela ser fechada.")},
         {"language", QStringLiteral("Idioma passado ao módulo (1 português, 2 espanhol, 3 inglês)."), QStringLiteral("N"),
          QStringLiteral("1")},
@@ -102,11 +110,21 @@ std::optional<HostOptions> readOptions(int argc, char** argv, int& exitCode)
         exitCode = EXIT_FAILURE;
         return std::nullopt;
     }
-    if (!parser.isSet(QStringLiteral("db"))) {
-        print(stderr, QStringLiteral("Informe a pasta do banco de dados do host com --db DIR.\n"));
+    const bool db = parser.isSet(QStringLiteral("db"));
+    const bool server = parser.isSet(QStringLiteral("server"));
+    const QString settings = parser.isSet(QStringLiteral("settings")) ? parser.value(QStringLiteral("settings"))
+                                                                       : qEnvironmentVariable("KAVRO_SETTINGS_FILE");
+    const auto refuse = [&](const char* text) {
+        print(stderr, QString::fromUtf8(text));
         exitCode = EXIT_FAILURE;
         return std::nullopt;
-    }
+    };
+    if (db == server)
+        return refuse("Informe a pasta do banco de dados do host com --db DIR ou o servidor com --server CONEXAO.\n");
+    if (server && settings.isEmpty())
+        return refuse("Com --server, informe o arquivo de configuração das estações com --settings ARQUIVO.\n");
+    if (db && parser.isSet(QStringLiteral("settings")))
+        return refuse("--settings vale só com --server: o banco de dados em DIR guarda a sua em DIR/kavro.ini.\n");
 
     const auto number = [&](const char* name, int& target) {
         bool ok = false;
@@ -122,6 +140,8 @@ std::optional<HostOptions> readOptions(int argc, char** argv, int& exitCode)
         return std::nullopt;
     }
     result.db = parser.value(QStringLiteral("db"));
+    result.server = parser.value(QStringLiteral("server"));
+    result.settings = server ? settings : QString();
     result.modeless = parser.isSet(QStringLiteral("modeless"));
     result.screenshot = parser.value(QStringLiteral("screenshot"));
     result.library = parser.value(QStringLiteral("library"));

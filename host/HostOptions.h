@@ -7,7 +7,9 @@
 namespace kavro::host {
 
 struct HostOptions {
-    QString db;         // the host database's folder
+    QString db;         // the embedded host database's folder
+    QString server;     // or a server's libpq connection string, URI or service name
+    QString settings;   // the workstations' settings for the server (user, role)
     bool modeless = false;
     int language = 1;
     int company = 1;

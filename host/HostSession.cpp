@@ -1,6 +1,8 @@
 #include "HostSession.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,24 +11,60 @@
 namespace kavro::host {
 
 namespace {
-hostdb::Connection logIn(const std::filesystem::path& dir)
+
+// Runs one statement with text parameters on the server; throws with the server's message.
+void serverExec(PGconn* conn, const std::string& sql, const std::vector<std::string>& params = {})
 {
-    const auto settings = hostdb::Settings::read(dir / hostdb::kSettingsFile);
-    return hostdb::connect(dir, hostdb::Login{settings.value("USER NAME").value_or(""), settings.value("PASSWORD").value_or("")});
+    std::vector<const char*> values;
+    for (const std::string& value : params)
+        values.push_back(value.c_str());
+    PGresult* result = params.empty() ? PQexec(conn, sql.c_str())
+                                      : PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(),
+                                                     nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    const std::string message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)
+                                    ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)
+                                    : PQerrorMessage(conn);
+    PQclear(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(message);
 }
+
 } // namespace
 
-HostSession::HostSession(const std::filesystem::path& dir) : dir_(dir), connection_(logIn(dir))
+HostSession::HostSession(const std::filesystem::path& dir) : settingsFile_(dir / hostdb::kSettingsFile)
 {
+    const auto settings = hostdb::Settings::read(settingsFile_);
+    userName_ = settings.value("USER NAME").value_or("");
+    serverName_ = std::filesystem::absolute(dir).string();
+    connection_ = hostdb::connect(dir, hostdb::Login{userName_, settings.value("PASSWORD").value_or("")});
     handle_ = KavroDbHandle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_SQLITE, connection_.get()};
+}
+
+HostSession HostSession::onServer(const std::string& conninfo, const std::filesystem::path& settingsFile)
+{
+    const auto settings = hostdb::Settings::read(settingsFile);
+    HostSession session;
+    session.settingsFile_ = settingsFile;
+    session.serverName_ = hostdb::server::serverPart(conninfo);
+    session.server_ = hostdb::server::connect(
+        conninfo, hostdb::Login{settings.value("USER NAME").value_or(""), settings.value("PASSWORD").value_or("")});
+    session.userName_ = PQuser(session.server_.get());
+    try {
+        serverExec(session.server_.get(), "select kavro.set_role($1, $2)",
+                   {settings.value("ROLE NAME").value_or(""), settings.value("ROLE PASSWORD").value_or("")});
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("o papel do módulo não pôde ser habilitado: ") + error.what());
+    }
+    session.handle_ = KavroDbHandle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_POSTGRESQL, session.server_.get()};
+    return session;
 }
 
 void HostSession::writeHandover(int language, int company)
 {
-    const auto settings = hostdb::Settings::read(dir_ / hostdb::kSettingsFile);
     const std::vector<std::pair<std::string, std::string>> parameters = {
-        {"SERVER NAME", std::filesystem::absolute(dir_).string()},
-        {"USER NAME", settings.value("USER NAME").value_or("")},
+        {"SERVER NAME", serverName_},
+        {"USER NAME", userName_},
         {"NET PROTOCOL", "TNS"},
         {"OPEN MODE", "READ/WRITE"},
         {"SQLQRYMODE", "SERVER"},
@@ -37,6 +75,13 @@ void HostSession::writeHandover(int language, int company)
         {"LANGUAGE", std::to_string(language)},
         {"DEFAULT COMPANY", std::to_string(company)},
     };
+    if (onServer()) {
+        int order = 0;
+        for (const auto& [name, value] : parameters)
+            serverExec(server_.get(), "insert into kavro.kavro_session(name, c_value, n_value) values($1, $2, $3)",
+                       {"*BDE*" + name, value, std::to_string(++order)});
+        return;
+    }
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_prepare_v2(connection(), "insert into kavro.kavro_session(name, c_value, n_value) values(?1, ?2, ?3)", -1,
                            &insert, nullptr) != SQLITE_OK)
@@ -60,6 +105,10 @@ void HostSession::writeHandover(int language, int company)
 
 void HostSession::execute(const std::string& sql)
 {
+    if (onServer()) {
+        serverExec(server_.get(), sql);
+        return;
+    }
     char* error = nullptr;
     if (sqlite3_exec(connection(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(connection());

@@ -186,7 +186,12 @@ public:
         click("bEstornar");
 
         errorWindow();
-        inconsistencyReport();
+        if (session_.onServer())
+            // the host's user may not put a trigger on a server's tables, and no other signal
+            // of the ERP's accounting reaches a shipment there
+            std::fprintf(stderr, "kavro-host: no servidor, a recusa da contabilização não é fotografada\n");
+        else
+            inconsistencyReport();
     }
 
 private:

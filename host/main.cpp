@@ -1,5 +1,6 @@
-// kavro-host: stands in for the ERP that loads the module. It opens the host database, hands
-// the module its connection and shows the shipping-import screen.
+// kavro-host: stands in for the ERP that loads the module. It opens the host database (a folder
+// of SQLite files, or a PostgreSQL server), hands the module its connection and shows the
+// shipping-import screen.
 
 #include "HostOptions.h"
 #include "HostSession.h"
@@ -27,12 +28,13 @@ QString defaultLibrary()
 
 int run(QApplication& app, const kavro::host::HostOptions& options)
 {
-    const std::filesystem::path dir = options.db.toStdString();
-    const QString settings = QString::fromStdString((dir / kavro::hostdb::kSettingsFile).string());
-    if (qEnvironmentVariableIsEmpty("KAVRO_SETTINGS_FILE"))
-        qputenv("KAVRO_SETTINGS_FILE", settings.toLocal8Bit());
-
-    kavro::host::HostSession session(dir);
+    kavro::host::HostSession session =
+        options.server.isEmpty()
+            ? kavro::host::HostSession(std::filesystem::path(options.db.toStdString()))
+            : kavro::host::HostSession::onServer(options.server.toStdString(), options.settings.toStdString());
+    // The module reads its own settings (its role, and where to connect by itself) from the same file.
+    if (!options.server.isEmpty() || qEnvironmentVariableIsEmpty("KAVRO_SETTINGS_FILE"))
+        qputenv("KAVRO_SETTINGS_FILE", QByteArray::fromStdString(session.settingsFile().string()));
     session.writeHandover(options.language, options.company);
 
     kavro::LoadedLibrary module(options.library.isEmpty() ? defaultLibrary() : options.library);

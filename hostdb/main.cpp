@@ -107,6 +107,7 @@ int runCreateOnServer(const std::vector<std::string>& args)
     const server::ServerCreated created = server::create(conninfo, options);
     if (!parsed.settings.empty()) {
         Settings settings;
+        settings.set("DRIVER NAME", "POSTGRESQL"); // for a module that connects by itself
         settings.set("SERVER NAME", server::serverPart(conninfo));
         settings.set("USER NAME", server::kServerUser);
         settings.set("PASSWORD", *options.userPassword);

@@ -18,6 +18,7 @@ constexpr Overridable overridable[] = {
     {"ROLE NAME", "KAVRO_ROLE_NAME"},     {"ROLE PASSWORD", "KAVRO_ROLE_PASSWORD"},
     {"SERVER NAME", "KAVRO_SERVER_NAME"}, {"USER NAME", "KAVRO_USER_NAME"},
     {"PASSWORD", "KAVRO_PASSWORD"},       {"HOST EXTENSION", "KAVRO_HOST_EXTENSION"},
+    {"DRIVER NAME", "KAVRO_DRIVER_NAME"},
 };
 
 // The settings of a file's text, or what is wrong with it.

@@ -1,12 +1,12 @@
 #pragma once
 // The module's own settings: "ROLE NAME" and "ROLE PASSWORD", and for a connection the module
-// opens by itself the "SERVER NAME", "USER NAME" and "PASSWORD" to log in with and the
-// "HOST EXTENSION", the host database's own functions for an embedded database. They are read
-// from the file kavro_expedicao.ini beside the library (or the file named by
-// KAVRO_SETTINGS_FILE), one "NAME=value" per line (blank lines and lines that start with # or
-// ; aside), and each can be overridden from the environment (KAVRO_ROLE_NAME,
-// KAVRO_ROLE_PASSWORD, KAVRO_SERVER_NAME, KAVRO_USER_NAME, KAVRO_PASSWORD,
-// KAVRO_HOST_EXTENSION). No value is built in.
+// opens by itself the "DRIVER NAME" (SQLITE, the default, or POSTGRESQL), the "SERVER NAME",
+// "USER NAME" and "PASSWORD" to log in with and the "HOST EXTENSION", the host database's own
+// functions for an embedded database. They are read from the file kavro_expedicao.ini beside
+// the library (or the file named by KAVRO_SETTINGS_FILE), one "NAME=value" per line (blank lines
+// and lines that start with # or ; aside), and each can be overridden from the environment
+// (KAVRO_ROLE_NAME, KAVRO_ROLE_PASSWORD, KAVRO_DRIVER_NAME, KAVRO_SERVER_NAME, KAVRO_USER_NAME,
+// KAVRO_PASSWORD, KAVRO_HOST_EXTENSION). No value is built in.
 
 #include "platform/db/ParamList.h"
 

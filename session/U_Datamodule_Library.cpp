@@ -3,6 +3,7 @@
 #include "SqlTexts.h"
 #include "platform/core/Convert.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/PgDriver.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteDriver.h"
 #include "platform/ui/ExceptionDispatch.h"
@@ -17,30 +18,47 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-// Opens the database named by SERVER NAME by itself and logs in with USER NAME and PASSWORD.
+db::EDatabaseError missingSetting(const ModuleSettings& settings, const char* what, const char* setting,
+                                  const char* environment)
+{
+    return db::EDatabaseError(QStringLiteral("%1: informe %2 em \"%3\" (ou em %4).")
+                                  .arg(QString::fromUtf8(what), QLatin1StringView(setting), settings.file(),
+                                       QLatin1StringView(environment)));
+}
+
 // The embedded host database is an SQLite file whose host functions and login come with the
 // extension the settings name (HOST EXTENSION), as a server keeps its own: nothing of the host
 // database is built into the module.
-std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params, const ModuleSettings& settings)
+std::unique_ptr<db::DriverConnection> connectToEmbedded(const db::ParamList& params, const ModuleSettings& settings)
 {
-    settings.requireUsable();
-    const auto missing = [&settings](const char* what, const char* setting, const char* environment) {
-        return db::EDatabaseError(QStringLiteral("%1: informe %2 em \"%3\" (ou em %4).")
-                                      .arg(QString::fromUtf8(what), QLatin1StringView(setting), settings.file(),
-                                           QLatin1StringView(environment)));
-    };
-    const QString server = params.value("SERVER NAME");
-    if (server.isEmpty())
-        throw missing("Servidor do banco de dados não configurado", "SERVER NAME", "KAVRO_SERVER_NAME");
     const QString extension = settings.value("HOST EXTENSION");
     if (extension.isEmpty())
-        throw missing("Extensão do banco de dados do host não configurada", "HOST EXTENSION", "KAVRO_HOST_EXTENSION");
+        throw missingSetting(settings, "Extensão do banco de dados do host não configurada", "HOST EXTENSION",
+                             "KAVRO_HOST_EXTENSION");
     if (!QFileInfo(extension).isFile())
         throw db::EDatabaseError(QStringLiteral("Extensão do banco de dados do host não encontrada: \"%1\" (HOST EXTENSION em \"%2\").")
                                      .arg(extension, settings.file()));
-    return db::SqliteConnection::open(server, extension,
+    return db::SqliteConnection::open(params.value("SERVER NAME"), extension,
                                       {{QStringLiteral("user"), params.value("USER NAME")},
                                        {QStringLiteral("password"), params.value("PASSWORD")}});
+}
+
+// Opens the database named by SERVER NAME by itself and logs in with USER NAME and PASSWORD,
+// through the driver DRIVER NAME chooses: SQLITE (the embedded host database, the default) or
+// POSTGRESQL (a server; SERVER NAME is then a libpq connection string, URI or service name).
+// The role and the language settings follow as statements of the after-connect event.
+std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params, const ModuleSettings& settings)
+{
+    settings.requireUsable();
+    if (params.value("SERVER NAME").trimmed().isEmpty())
+        throw missingSetting(settings, "Servidor do banco de dados não configurado", "SERVER NAME", "KAVRO_SERVER_NAME");
+    const QString driver = settings.value("DRIVER NAME").trimmed();
+    if (driver.isEmpty() || driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
+        return connectToEmbedded(params, settings);
+    if (driver.compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0)
+        return db::openPostgres(params);
+    throw db::EDatabaseError(QStringLiteral("Configuração DRIVER NAME inválida em \"%1\": \"%2\" (use SQLITE ou POSTGRESQL).")
+                                 .arg(settings.file(), driver));
 }
 
 // Oracle's SET ROLE takes no bind variables, so its name and password are written into the

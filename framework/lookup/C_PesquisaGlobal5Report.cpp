@@ -367,7 +367,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             else
                 lines << QString();
         }
-        Query->setSql(lines);
+        Query->setStatement(lookupStatement(lines));
         Query->open();
     }
     confirmLoneRow(cxGrid1DBTableView1, cxGrid1->queryModel()->index(0, 1));

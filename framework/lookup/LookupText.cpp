@@ -2,6 +2,8 @@
 
 #include "platform/core/Convert.h"
 
+#include <QRegularExpression>
+
 namespace kavro::lookup {
 
 namespace {
@@ -105,15 +107,53 @@ void replaceOrder(QStringList& lines, const QString& fieldName)
     lines << orderAnchor() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
 }
 
+namespace {
+// A search condition as PostgreSQL runs it. Oracle converts a number or a date to text by itself
+// where UPPER, LOWER or LIKE want text; PostgreSQL wants the conversion written, or a search on
+// a column of numbers fails instead of finding the rows whose number holds the text.
+QString serverCondition(const QString& condition)
+{
+    static const QRegularExpression search(
+        QStringLiteral("^WHERE (Upper\\(|Lower\\()?(\"(?:[^\"]|\"\")*\")(\\)?) (LIKE .*)?"));
+    const QRegularExpressionMatch match = search.match(condition);
+    if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(4).isEmpty()))
+        return condition;
+    return QStringLiteral("WHERE ") + match.captured(1) + QStringLiteral("cast(") + match.captured(2)
+           + QStringLiteral(" as text)") + condition.mid(match.capturedEnd(2));
+}
+
+// A quoted column name in capitals, as the ERP writes Oracle's names ("RAZAO_SOCIAL"), names on
+// PostgreSQL the column it keeps in small letters, since each database folds an unquoted name to
+// its own case. A name with a small letter in it was quoted on purpose and stays.
+QString serverName(const QString& quoted)
+{
+    return quoted == quoted.toUpper() ? quoted.toLower() : quoted;
+}
+
+QString withServerNames(const QString& line)
+{
+    static const QRegularExpression name(QStringLiteral("^(WHERE (?:Upper\\(|Lower\\()?|ORDER BY )(\"(?:[^\"]|\"\")*\")"));
+    const QRegularExpressionMatch match = name.match(line);
+    if (!match.hasMatch())
+        return line;
+    return match.captured(1) + serverName(match.captured(2)) + line.mid(match.capturedEnd(2));
+}
+} // namespace
+
 db::Statement lookupStatement(const QStringList& lines)
 {
     db::Statement statement{lines, {}, {}};
+    QStringList server = lines;
     const qsizetype close = lines.indexOf(QStringLiteral(")"));
-    if (!lines.isEmpty() && lines.first() == QStringLiteral("SELECT * FROM (") && close > 0) {
-        QStringList named = lines;
-        named[close] = QStringLiteral(") pesquisa");
-        statement.postgresql = named.join(QLatin1Char('\n'));
-    }
+    if (!lines.isEmpty() && lines.first() == QStringLiteral("SELECT * FROM (") && close > 0)
+        server[close] = QStringLiteral(") pesquisa");
+    for (QString& line : server)
+        line = withServerNames(line);
+    const int where = lastLineContaining(server, whereAnchor());
+    if (where > 0 && where < server.size())
+        server[where] = serverCondition(server[where]);
+    if (server != lines)
+        statement.postgresql = server.join(QLatin1Char('\n'));
     return statement;
 }
 

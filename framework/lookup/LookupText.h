@@ -49,7 +49,9 @@ void replaceCondition(QStringList& lines, const QString& condition);
 void replaceOrder(QStringList& lines, const QString& fieldName);
 
 // A dialog's query text as the statement it runs. PostgreSQL wants a name for the caller's query
-// in "SELECT * FROM (...)": its form names it after the closing parenthesis.
+// in "SELECT * FROM (...)": its form names it after the closing parenthesis, and converts the
+// searched column to text where the search wants text (UPPER, LOWER, LIKE), as Oracle does, and
+// reads a searched or ordered column named in capitals as PostgreSQL's name in small letters.
 db::Statement lookupStatement(const QStringList& lines);
 
 } // namespace kavro::lookup

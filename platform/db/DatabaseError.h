@@ -20,8 +20,9 @@ private:
 // waits for it. Nothing of the statement that met it was done; trying again later may succeed.
 class EDatabaseBusy : public EDatabaseError {
 public:
-    EDatabaseBusy()
-        : EDatabaseError(QStringLiteral("O banco de dados está em uso por outra estação de trabalho. Tente novamente."))
+    explicit EDatabaseBusy(QString sqlState = {})
+        : EDatabaseError(QStringLiteral("O banco de dados está em uso por outra estação de trabalho. Tente novamente."),
+                         std::move(sqlState))
     {
     }
 };

@@ -39,12 +39,22 @@ EDatabaseError serverError(PGconn* conn, const PGresult* result)
     return EDatabaseError(message, sqlState);
 }
 
+[[noreturn]] void raiseServerError(PGconn* conn, const PGresult* result)
+{
+    // lock_not_available: a row or table another session holds for longer than the session's
+    // lock_timeout, as a database file held past SQLite's busy time-out
+    if (result && pq().PQstatus(conn) != CONNECTION_BAD
+        && qstrcmp(pq().PQresultErrorField(result, PG_DIAG_SQLSTATE), "55P03") == 0)
+        throw EDatabaseBusy(QStringLiteral("55P03"));
+    throw serverError(conn, result);
+}
+
 Result check(PGconn* conn, PGresult* raw)
 {
     Result result(raw);
     const ExecStatusType status = result ? pq().PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw serverError(conn, result.get());
+        raiseServerError(conn, result.get());
     return result;
 }
 

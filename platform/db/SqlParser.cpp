@@ -45,7 +45,9 @@ ParsedSql parseSql(const QString& sql)
             end = skipPast(sql, i + 2, QLatin1StringView("*/"));
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             end = i + 2;
-        } else if (c == QLatin1Char('?')) {
+        } else if (c == QLatin1Char('?')
+                   || (c == QLatin1Char('$') && next.isDigit() && !(i > 0 && isNameChar(sql[i - 1])))) {
+            // "?", "?5", and PostgreSQL's "$1", which the server would bind to a named parameter's value
             while (end < n && sql[end].isDigit())
                 ++end;
             out.unnamed.append(sql.mid(i, end - i));

@@ -7,34 +7,42 @@
 using namespace kavro;
 using kavro::test::DbFixture;
 
-using DatabaseTest = DbFixture;
+namespace {
+// What a database does with its connections, on each backend.
+class DatabaseTest : public test::OnEachBackend<DbFixture> {};
+// The handles it refuses, before any database is touched.
+class DatabaseHandles : public DbFixture {};
+} // namespace
 
-TEST_F(DatabaseTest, AttachingBorrowsTheHostsConnectionAndNeverClosesIt)
+KAVRO_ON_EACH_BACKEND(DatabaseTest);
+
+TEST_P(DatabaseTest, AttachingBorrowsTheHostsConnectionAndNeverClosesIt)
 {
-    sqlite3* host = test::openSqlite(file);
-    KavroDbHandle handle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_SQLITE, host};
+    const HostConnection host(*this);
     int afterConnect = 0;
     database.afterConnect = [&](db::Database&) { ++afterConnect; };
     {
         db::Database borrowed(QStringLiteral("Emprestado"), &session);
-        borrowed.attach(&handle);
+        borrowed.attach(&host.handle);
         EXPECT_TRUE(borrowed.attached());
+        EXPECT_EQ(borrowed.dialect(), onServer() ? db::Dialect::PostgreSQL : db::Dialect::SQLite);
         auto q = query("select count(*) n from pedido", QStringLiteral("emprestado"));
         q->open();
         EXPECT_EQ(q->fieldByName("n").asInteger(), 2);
         borrowed.detach();
         EXPECT_FALSE(borrowed.connected());
         EXPECT_FALSE(q->active());
-        borrowed.attach(&handle);
+        EXPECT_EQ(host.leftBehind(), 0) << "the module's statements go with it";
+        borrowed.attach(&host.handle);
         q->open();
     } // destroyed while attached, with a query still holding a prepared statement
     EXPECT_EQ(afterConnect, 0);
     EXPECT_EQ(connects, 0);
-    EXPECT_EQ(test::scalar(host, "select count(*) from pedido"), 2);
-    EXPECT_EQ(sqlite3_close(host), SQLITE_OK); // nothing of ours is left on it
+    EXPECT_EQ(host.scalar("select count(*) from pedido"), 2); // still open, and the host's to use
+    EXPECT_EQ(host.leftBehind(), 0); // nothing of ours is left on it
 }
 
-TEST_F(DatabaseTest, InvalidHandlesAreRefusedWithAClearMessage)
+TEST_F(DatabaseHandles, InvalidHandlesAreRefusedWithAClearMessage)
 {
     sqlite3* host = test::openSqlite(file);
     const KavroDbHandle badMagic{0xDEADBEEF, KAVRO_DB_DRIVER_SQLITE, host};
@@ -52,7 +60,7 @@ TEST_F(DatabaseTest, InvalidHandlesAreRefusedWithAClearMessage)
     sqlite3_close(host);
 }
 
-TEST_F(DatabaseTest, OpeningByItselfRunsAfterConnectOnceAndAFailureClosesAgain)
+TEST_P(DatabaseTest, OpeningByItselfRunsAfterConnectOnceAndAFailureClosesAgain)
 {
     QStringList seen;
     database.statementMonitor = [&](const QString& text) { seen << text; };
@@ -76,7 +84,7 @@ TEST_F(DatabaseTest, OpeningByItselfRunsAfterConnectOnceAndAFailureClosesAgain)
                                  "select count(*) n from pedido"}));
 }
 
-TEST_F(DatabaseTest, ParametersChangeOnlyWhileClosedAndCloseDatasetsClosesEveryQuery)
+TEST_P(DatabaseTest, ParametersChangeOnlyWhileClosedAndCloseDatasetsClosesEveryQuery)
 {
     database.setParams(db::ParamList::fromText("SERVER NAME=x\n"));
     auto a = query("select 1 a");

@@ -6,9 +6,13 @@
 using namespace kavro;
 using kavro::test::DbFixture;
 
-using QueryTest = DbFixture;
+namespace {
+class QueryTest : public test::OnEachBackend<DbFixture> {};
+} // namespace
 
-TEST_F(QueryTest, ReadsFieldsInEveryFormByNameWithoutRegardToCase)
+KAVRO_ON_EACH_BACKEND(QueryTest);
+
+TEST_P(QueryTest, ReadsFieldsInEveryFormByNameWithoutRegardToCase)
 {
     auto q = query("select sequencial_pedido, situacao, data_pedido, obs, 7 * 2 calc from pedido where sequencial_pedido = :pedido");
     q->setParam("PEDIDO", 1001.0);
@@ -27,7 +31,7 @@ TEST_F(QueryTest, ReadsFieldsInEveryFormByNameWithoutRegardToCase)
     EXPECT_FALSE(q->fieldByName("obs").isNull());
 }
 
-TEST_F(QueryTest, NoRowAndNullReadAsEmptyTextAndZero)
+TEST_P(QueryTest, NoRowAndNullReadAsEmptyTextAndZero)
 {
     auto q = query("select sequencial_pedido, situacao, data_pedido, obs from pedido where sequencial_pedido = :p");
     q->setParam("p", 1002.0);
@@ -47,7 +51,7 @@ TEST_F(QueryTest, NoRowAndNullReadAsEmptyTextAndZero)
     EXPECT_DOUBLE_EQ(q->fieldByName("sequencial_pedido").asFloat(), 0.0);
 }
 
-TEST_F(QueryTest, UnknownFieldAndClosedQueryNameTheQueryAndTheField)
+TEST_P(QueryTest, UnknownFieldAndClosedQueryNameTheQueryAndTheField)
 {
     auto q = query("select situacao from pedido");
     try {
@@ -60,7 +64,7 @@ TEST_F(QueryTest, UnknownFieldAndClosedQueryNameTheQueryAndTheField)
     EXPECT_THROW(q->fieldByName("nada"), db::EDatabaseError);
 }
 
-TEST_F(QueryTest, ARepeatedNameTakesOneValueAndAMissingValueIsRefused)
+TEST_P(QueryTest, ARepeatedNameTakesOneValueAndAMissingValueIsRefused)
 {
     auto q = query("select count(*) n from pedido where sequencial_pedido = :p or sequencial_pedido = :P + 1");
     q->setParam("p", 1001.0);
@@ -72,7 +76,7 @@ TEST_F(QueryTest, ARepeatedNameTakesOneValueAndAMissingValueIsRefused)
     EXPECT_FALSE(missing->active());
 }
 
-TEST_F(QueryTest, TheAliasIsFoundWithoutRegardToCase)
+TEST_P(QueryTest, TheAliasIsFoundWithoutRegardToCase)
 {
     auto q = query("select 1 x", QStringLiteral("DATA_BASE"));
     q->open();
@@ -81,7 +85,7 @@ TEST_F(QueryTest, TheAliasIsFoundWithoutRegardToCase)
     EXPECT_THROW(unknown->open(), db::EDatabaseError);
 }
 
-TEST_F(QueryTest, ReopeningInALoopFollowsTheParameters)
+TEST_P(QueryTest, ReopeningInALoopFollowsTheParameters)
 {
     auto q = query("select situacao from pedido where sequencial_pedido = :p");
     for (int round = 0; round < 3; ++round) {
@@ -94,7 +98,7 @@ TEST_F(QueryTest, ReopeningInALoopFollowsTheParameters)
     }
 }
 
-TEST_F(QueryTest, AppendedRowsAreWrittenAtOnceAndEditsStayInMemory)
+TEST_P(QueryTest, AppendedRowsAreWrittenAtOnceAndEditsStayInMemory)
 {
     auto q = query("select numero numero_caixa from caixa");
     q->setInsertStatement(db::Statement{{"insert into caixa", "(numero)", "values", "(:numero_caixa)"}, {}});
@@ -103,20 +107,18 @@ TEST_F(QueryTest, AppendedRowsAreWrittenAtOnceAndEditsStayInMemory)
     EXPECT_EQ(q->recordCount(), 1);
     EXPECT_EQ(q->fieldByName("numero_caixa").asString(), " 000000100001 ");
 
-    sqlite3* other = test::openSqlite(file);
-    EXPECT_EQ(test::scalar(other, "select count(*) from caixa where numero = ' 000000100001 '"), 1);
+    EXPECT_EQ(committedScalar("select count(*) from caixa where numero = ' 000000100001 '"), 1);
 
     q->setValue(0, 0, QStringLiteral("editado"));
     EXPECT_EQ(q->fieldByName("numero_caixa").asString(), "editado");
-    EXPECT_EQ(test::scalar(other, "select count(*) from caixa where numero = 'editado'"), 0);
-    sqlite3_close(other);
+    EXPECT_EQ(committedScalar("select count(*) from caixa where numero = 'editado'"), 0);
 
     q->close();
     q->open();
     EXPECT_EQ(q->fieldByName("numero_caixa").asString(), " 000000100001 ");
 }
 
-TEST_F(QueryTest, AfterOpenSeesTheRows)
+TEST_P(QueryTest, AfterOpenSeesTheRows)
 {
     auto q = query("select * from pedido order by sequencial_pedido");
     int seen = -1;
@@ -125,14 +127,14 @@ TEST_F(QueryTest, AfterOpenSeesTheRows)
     EXPECT_EQ(seen, 2);
 }
 
-TEST_F(QueryTest, ABlockIsAllOrNothingAndKeepsTheDatabasesMessage)
+TEST_P(QueryTest, ABlockIsAllOrNothingAndKeepsTheDatabasesMessage)
 {
     auto block = query("insert into caixa values('1');\ninsert into caixa values('2');\nselect * from tabela_inexistente;");
     try {
         block->execSQL();
         FAIL() << "the block must fail";
     } catch (const db::EDatabaseError& e) {
-        EXPECT_EQ(e.message(), "no such table: tabela_inexistente");
+        EXPECT_EQ(e.message(), onServer() ? "relation \"tabela_inexistente\" does not exist" : "no such table: tabela_inexistente");
     }
     auto count = query("select count(*) n from caixa");
     count->open();
@@ -146,23 +148,26 @@ TEST_F(QueryTest, ABlockIsAllOrNothingAndKeepsTheDatabasesMessage)
     EXPECT_EQ(count->fieldByName("n").asInteger(), 2);
 }
 
-TEST_F(QueryTest, TheSqliteFormRunsOnSqliteAndTheOracleTextStaysVisible)
+TEST_P(QueryTest, TheFormOfTheDatabasesDialectRunsAndTheOracleTextStaysVisible)
 {
     auto q = query("unused");
-    q->setStatement(db::Statement{{"SELECT SYSDATE \"Data\" FROM DUAL"}, "select '2025-01-02 03:04:05' \"Data\""});
+    q->setStatement(db::Statement{{"SELECT SYSDATE \"Data\" FROM DUAL"},
+                                  "select '2025-01-02 03:04:05' \"Data\"",
+                                  "select timestamp '2025-01-02 03:04:05' \"Data\""});
     EXPECT_EQ(q->sql(), QStringList{"SELECT SYSDATE \"Data\" FROM DUAL"});
     QStringList seen;
     database.statementMonitor = [&](const QString& text) { seen << text; };
     q->open();
-    EXPECT_EQ(seen, QStringList{"select '2025-01-02 03:04:05' \"Data\""});
+    EXPECT_EQ(seen, QStringList{onServer() ? "select timestamp '2025-01-02 03:04:05' \"Data\""
+                                           : "select '2025-01-02 03:04:05' \"Data\""});
     EXPECT_EQ(q->fieldByName("Data").asDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
 }
 
-TEST_F(QueryTest, AStatementOfABlockMayUseATableAnEarlierOneCreates)
+TEST_P(QueryTest, AStatementOfABlockMayUseATableAnEarlierOneCreates)
 {
     auto block = query("create temp table escolhidos as select sequencial_pedido from pedido where situacao = :s;\n"
-                       "insert into caixa select sequencial_pedido from temp.escolhidos;\n"
-                       "drop table temp.escolhidos;\n-- fim\n");
+                       "insert into caixa select sequencial_pedido from escolhidos;\n"
+                       "drop table escolhidos;\n-- fim\n");
     auto count = query("select count(*) n from caixa");
     for (const char* situacao : {"A", "E"}) { // the second run finds its statements prepared
         block->setParam("s", situacao);
@@ -172,7 +177,7 @@ TEST_F(QueryTest, AStatementOfABlockMayUseATableAnEarlierOneCreates)
     EXPECT_EQ(count->fieldByName("n").asInteger(), 2);
 }
 
-TEST_F(QueryTest, AFieldKeptAfterItsQueryMovesOnStillReadsWhatItWasReadWith)
+TEST_P(QueryTest, AFieldKeptAfterItsQueryMovesOnStillReadsWhatItWasReadWith)
 {
     auto q = query("select situacao, obs from pedido where sequencial_pedido = 1001");
     q->open();
@@ -187,14 +192,16 @@ TEST_F(QueryTest, AFieldKeptAfterItsQueryMovesOnStillReadsWhatItWasReadWith)
     EXPECT_EQ(situacao.name(), "situacao");
 }
 
-TEST_F(QueryTest, APlaceholderWithoutANameIsRefusedNamingTheStatement)
+TEST_P(QueryTest, APlaceholderWithoutANameIsRefusedNamingTheStatement)
 {
-    struct Case { const char* sql; const char* message; };
+    // SQLite's @name and $name are no placeholders on a server: it refuses them as its own syntax
+    struct Case { const char* sql; const char* message; bool placeholderOnServer; };
     for (const Case& c : {
-             Case{"select ?5 x", "Q_Teste: o parâmetro ?5 do comando não tem a forma :nome"},
-             Case{"select :a x, ? y", "Q_Teste: o parâmetro ? do comando não tem a forma :nome"},
-             Case{"select :a x, @b y", "Q_Teste: o parâmetro @b do comando não tem a forma :nome"},
-             Case{"select :a x;\nselect $b y", "Q_Teste: o parâmetro $b do comando não tem a forma :nome"},
+             Case{"select ?5 x", "Q_Teste: o parâmetro ?5 do comando não tem a forma :nome", true},
+             Case{"select :a x, ? y", "Q_Teste: o parâmetro ? do comando não tem a forma :nome", true},
+             Case{"select :a x, $1 y", "Q_Teste: o parâmetro $1 do comando não tem a forma :nome", true},
+             Case{"select :a x, @b y", "Q_Teste: o parâmetro @b do comando não tem a forma :nome", false},
+             Case{"select :a x;\nselect $b y", "Q_Teste: o parâmetro $b do comando não tem a forma :nome", false},
          }) {
         auto q = query(QString::fromUtf8(c.sql));
         q->setParam("a", 1);
@@ -202,7 +209,9 @@ TEST_F(QueryTest, APlaceholderWithoutANameIsRefusedNamingTheStatement)
             q->open();
             ADD_FAILURE() << c.sql << " opened";
         } catch (const db::EDatabaseError& e) {
-            EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.sql;
+            if (c.placeholderOnServer || !onServer()) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.sql;
+            }
         }
         EXPECT_FALSE(q->active());
     }
@@ -214,7 +223,7 @@ TEST_F(QueryTest, APlaceholderWithoutANameIsRefusedNamingTheStatement)
     EXPECT_EQ(plain->fieldByName("b").asInteger(), 7);
 }
 
-TEST_F(QueryTest, AStatementWithoutAQueryNameIsNamedByItsOwnNameOrText)
+TEST_P(QueryTest, AStatementWithoutAQueryNameIsNamedByItsOwnNameOrText)
 {
     db::Query unnamed(QStringLiteral("Data_Base"));
     unnamed.setSession(session);

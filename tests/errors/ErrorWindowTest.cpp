@@ -28,7 +28,7 @@ QString clipboardFor(const QString& shown, const QString& technical)
            + QStringLiteral("\r\n\r\n****** Mensagem Técnica ******\r\n") + technical + QStringLiteral("\r\n");
 }
 
-class ErrorWindow : public test::ErrorsFixture {
+class ErrorWindowFixture : public test::ErrorsFixture {
 protected:
     // The error window as DBSync installs it: every escaping exception goes to Translate.
     void installHandler()
@@ -48,9 +48,16 @@ protected:
     TF_Erro erro;
 };
 
+// On each backend: the wording, the inconsistencies and the clean-up are the database's.
+class ErrorWindow : public test::OnEachBackend<ErrorWindowFixture> {};
+// How the window closes, whatever the database.
+class ErrorWindowKeys : public ErrorWindowFixture {};
+
 } // namespace
 
-TEST_F(ErrorWindow, OrdinaryErrorShowsTheHostsWordingAndCopiesBothTextsExactly)
+KAVRO_ON_EACH_BACKEND(ErrorWindow);
+
+TEST_P(ErrorWindow, OrdinaryErrorShowsTheHostsWordingAndCopiesBothTextsExactly)
 {
     struct Case {
         QString raw;
@@ -83,7 +90,7 @@ TEST_F(ErrorWindow, OrdinaryErrorShowsTheHostsWordingAndCopiesBothTextsExactly)
     EXPECT_TRUE(responder.messages.isEmpty());
 }
 
-TEST_F(ErrorWindow, AnErrorWordedForTheUserKeepsItsCauseForTheTechnicalCopy)
+TEST_P(ErrorWindow, AnErrorWordedForTheUserKeepsItsCauseForTheTechnicalCopy)
 {
     installHandler();
     const QString told = QStringLiteral("Informe um número de pedido válido");
@@ -103,7 +110,7 @@ TEST_F(ErrorWindow, AnErrorWordedForTheUserKeepsItsCauseForTheTechnicalCopy)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor(told + "!", cause + "!"));
 }
 
-TEST_F(ErrorWindow, CtbOnlineAnywhereInTheMessageIsAnAccountingSignalOnlyInCapitals)
+TEST_P(ErrorWindow, CtbOnlineAnywhereInTheMessageIsAnAccountingSignalOnlyInCapitals)
 {
     struct Case {
         QString message;
@@ -128,7 +135,7 @@ TEST_F(ErrorWindow, CtbOnlineAnywhereInTheMessageIsAnAccountingSignalOnlyInCapit
     }
 }
 
-TEST_F(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAndKeepsTheLastError)
+TEST_P(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAndKeepsTheLastError)
 {
     const QString previous = QStringLiteral("ORA-20001: Caixa já expedida.\nORA-06512: at line 7");
     erro.Translate(nullptr, db::EDatabaseError(previous));
@@ -165,7 +172,7 @@ TEST_F(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAnd
     EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor("Caixa já expedida.", previous));
 }
 
-TEST_F(ErrorWindow, AccountingSignalWithNothingRecordedShowsNothingAndStillCleansUp)
+TEST_P(ErrorWindow, AccountingSignalWithNothingRecordedShowsNothingAndStillCleansUp)
 {
     exec("delete from kavro_fis.inconsistencia_pendente");
     QStringList sent;
@@ -181,11 +188,11 @@ TEST_F(ErrorWindow, AccountingSignalWithNothingRecordedShowsNothingAndStillClean
     EXPECT_TRUE(sent.last().contains("delete from kavro_fis.inconsistencia_contabilizacao", Qt::CaseInsensitive));
 }
 
-TEST_F(ErrorWindow, FailingReportCreationStillCleansUpAndTheUserSeesBothErrors)
+TEST_P(ErrorWindow, FailingReportCreationStillCleansUpAndTheUserSeesBothErrors)
 {
     installHandler();
     setCompany(1);
-    exec("drop table kavro_fis.empresa"); // the company's name cannot be read
+    hostDb->dropTable("kavro_fis.empresa"); // the company's name cannot be read
 
     raiseInHandler(QStringLiteral("ORA-20001: CTB_ONLINE lote 12"));
 
@@ -197,7 +204,7 @@ TEST_F(ErrorWindow, FailingReportCreationStillCleansUpAndTheUserSeesBothErrors)
     EXPECT_EQ(count(kPending), 0);
 }
 
-TEST_F(ErrorWindow, AnErrorTheDatabaseCannotWordIsShownAsItCame)
+TEST_P(ErrorWindow, AnErrorTheDatabaseCannotWordIsShownAsItCame)
 {
     installHandler();
     database.detach();
@@ -218,7 +225,7 @@ TEST_F(ErrorWindow, AnErrorTheDatabaseCannotWordIsShownAsItCame)
     EXPECT_TRUE(responder.messages.isEmpty());
 }
 
-TEST_F(ErrorWindow, ASecondErrorWhileTheWindowIsOpenIsShownAfterTheFirstIsClosed)
+TEST_P(ErrorWindow, ASecondErrorWhileTheWindowIsOpenIsShownAfterTheFirstIsClosed)
 {
     installHandler();
     QStringList shown;
@@ -241,7 +248,7 @@ TEST_F(ErrorWindow, ASecondErrorWhileTheWindowIsOpenIsShownAfterTheFirstIsClosed
     EXPECT_TRUE(responder.messages.isEmpty());
 }
 
-TEST_F(ErrorWindow, EnterTheFecharItemAndTheOkButtonEachCloseTheWindowWithResultOk)
+TEST_F(ErrorWindowKeys, EnterTheFecharItemAndTheOkButtonEachCloseTheWindowWithResultOk)
 {
     const std::function<void(TF_Erro&)> closers[] = {
         [](TF_Erro& w) { QTest::keyClick(w.Memo1, Qt::Key_Return); },
@@ -267,13 +274,13 @@ TEST_F(ErrorWindow, EnterTheFecharItemAndTheOkButtonEachCloseTheWindowWithResult
     ui::setDialogResponder(saved);
 }
 
-TEST_F(ErrorWindow, AnErrorQueuedBehindOneThatFailsFollowsAfterTheFailureIsShown)
+TEST_P(ErrorWindow, AnErrorQueuedBehindOneThatFailsFollowsAfterTheFailureIsShown)
 {
     installHandler();
     responder.onExec = [&](QDialog& dialog) {
         if (dialog.objectName() == "F_ProcessarContabilizacaoInconsistencia") {
             raiseInHandler(QStringLiteral("ORA-20001: segundo"));
-            exec("drop table kavro_fis.inconsistencia_contabilizacao"); // the clean-up will fail
+            hostDb->dropTable("kavro_fis.inconsistencia_contabilizacao"); // the clean-up will fail
         }
         return int(QDialog::Accepted);
     };

@@ -25,7 +25,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void setCompany(int company) const { exec("select \"kavro.pkg_kavro.set_empresa\"(" + std::to_string(company) + ")"); }
+    void setCompany(int company) const { call("kavro.pkg_kavro.set_empresa", std::to_string(company)); }
     int count(const std::string& table) const { return column("select count(*) from " + table).value(0).toInt(); }
 
     db::Database database{QStringLiteral("Data_Base")};

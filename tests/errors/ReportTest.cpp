@@ -25,19 +25,24 @@ using errors::TF_ProcessarContabilizacaoInconsistencia;
 namespace {
 
 // Records the pending inconsistencies with the server's clock stopped on 10/03/2026.
-class Report : public test::ErrorsFixture {
+class ReportFixture : public test::ErrorsFixture {
 protected:
     void SetUp() override
     {
         ErrorsFixture::SetUp();
-        hostdb::setHostSetting(dbDir(), "clock_fixed", "2026-03-10 14:30:00");
+        hostDb->setHostSetting("clock_fixed", "2026-03-10 14:30:00");
     }
-    void record() const { exec("select \"kavro_fis.pkg_inconsistencia_contabil.grava_inconsistencia\"()"); }
+    void record() const { call("kavro_fis.pkg_inconsistencia_contabil.grava_inconsistencia"); }
     QString longDescription() const
     {
         return column("select descricao_erro from kavro_fis.inconsistencia_pendente where chave = 5003").value(0);
     }
 };
+
+// On each backend: what the report lists and prints comes from the database.
+class Report : public test::OnEachBackend<ReportFixture> {};
+// How it prints, whatever the database.
+class ReportPrinting : public ReportFixture {};
 
 // pdftotext -layout, one entry per page.
 QStringList pdfPages(const QString& file)
@@ -66,7 +71,9 @@ bool inOrder(const QString& text, const QStringList& words)
 
 } // namespace
 
-TEST_F(Report, ScreenListsTheRecordedRowsUnderItsCaptionsWithTheCompanyPeriodAndCount)
+KAVRO_ON_EACH_BACKEND(Report);
+
+TEST_P(Report, ScreenListsTheRecordedRowsUnderItsCaptionsWithTheCompanyPeriodAndCount)
 {
     setCompany(2);
     record();
@@ -105,7 +112,7 @@ TEST_F(Report, ScreenListsTheRecordedRowsUnderItsCaptionsWithTheCompanyPeriodAnd
     EXPECT_EQ(screen.cxGrid1->footerText(0), "Total:6");
 }
 
-TEST_F(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
+TEST_P(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
 {
     exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234) "
          "insert into kavro_fis.inconsistencia_contabilizacao select 1, '2026-03-01 00:00:00', i, 'NF-e', 'D', 'x' from n");
@@ -114,7 +121,7 @@ TEST_F(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
     EXPECT_EQ(screen.cxGrid1->footerText(0), "Total:1.234");
 }
 
-TEST_F(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescriptions)
+TEST_P(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescriptions)
 {
     // company 0 (none set): "<Todas>"; thirty more rows of three to four lines each
     for (int i = 0; i < 30; ++i)
@@ -171,7 +178,7 @@ TEST_F(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescript
     EXPECT_TRUE(inOrder(all, longDescription().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)));
 }
 
-TEST_F(Report, ARowTallerThanAPageContinuesOnTheNextWithEveryLineAndEmptyLinesKept)
+TEST_F(ReportPrinting, ARowTallerThanAPageContinuesOnTheNextWithEveryLineAndEmptyLinesKept)
 {
     QStringList lines;
     for (int i = 1; i <= 45; ++i)
@@ -200,7 +207,7 @@ TEST_F(Report, ARowTallerThanAPageContinuesOnTheNextWithEveryLineAndEmptyLinesKe
     EXPECT_TRUE(pages[0].contains(QRegularExpression("linha01[^\\n]*\\n\\s*\\n[^\\n]*linha02")));
 }
 
-TEST_F(Report, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
+TEST_F(ReportPrinting, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
 {
     record();
     TF_ProcessarContabilizacaoInconsistencia screen;
@@ -226,7 +233,7 @@ TEST_F(Report, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
     EXPECT_EQ(responder.messages.size(), 1);
 }
 
-TEST_F(Report, ThePrintDialogReadsPortugueseAndProposesAFileNamedAfterTheReport)
+TEST_F(ReportPrinting, ThePrintDialogReadsPortugueseAndProposesAFileNamedAfterTheReport)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed: the dialog proposes it instead of a file";

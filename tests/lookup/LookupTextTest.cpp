@@ -1,4 +1,6 @@
-// The predicate and the in-place edits of the query text.
+// The predicate and the in-place edits of the query text, and the text as each database runs it.
+
+#include "LookupFixture.h"
 
 #include "framework/lookup/LookupText.h"
 
@@ -40,6 +42,46 @@ TEST(LookupText, ConditionAndOrderReplaceTheirOwnLinesOnly)
     replaceOrder(lines, QStringLiteral("b\""));
     EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", "select a from t", ")", whereAnchor(), "WHERE \"a\" = '1' ",
                                   orderAnchor(), "ORDER BY \"b\"\"\""}));
+}
+
+class LookupTextOnTheDatabase : public test::OnEachBackend<test::LookupFixture> {};
+KAVRO_ON_EACH_BACKEND(LookupTextOnTheDatabase);
+
+// A lookup dialog's text, after a search and a click on a title, as the database runs it.
+TEST_P(LookupTextOnTheDatabase, RunsWithItsSearchAndOrder)
+{
+    const auto run = [](const QStringList& lines) {
+        db::Query query(QStringLiteral("Data_Base"));
+        query.setObjectName(QStringLiteral("Query"));
+        query.setStatement(lookupStatement(lines));
+        query.open();
+        EXPECT_EQ(query.sql(), lines) << "the text the dialog edits stays Oracle's";
+        QStringList rows;
+        for (query.first(); !query.eof(); query.next())
+            rows << query.fieldByName("codigo_produto").asString();
+        return rows;
+    };
+    QStringList lines{"SELECT * FROM (", "select codigo_produto, descricao, sequencial_produto from kavro_ven.produto", ")",
+                      whereAnchor(), orderAnchor()};
+    replaceCondition(lines, conditionLine("descricao", CaseMode::Upper, "Contendo", "o'"));
+    EXPECT_EQ(run(lines), QStringList{}) << "an apostrophe is searched for as itself";
+
+    replaceCondition(lines, conditionLine("descricao", CaseMode::Upper, "Contendo", "0 g"));
+    replaceOrder(lines, "descricao");
+    EXPECT_EQ(run(lines), (QStringList{"1003", "1002", "1001"})) << "170 g, 200 g, 500 g, by description";
+
+    // a column of numbers is searched as the text of its numbers, in every case mode
+    for (const CaseMode mode : {CaseMode::Upper, CaseMode::Lower, CaseMode::Exact}) {
+        replaceCondition(lines, conditionLine("sequencial_produto", mode, "Finalizado", "3"));
+        EXPECT_EQ(run(lines), QStringList{"1003"}) << int(mode);
+    }
+    replaceCondition(lines, conditionLine("sequencial_produto", CaseMode::Exact, ">=", "3"));
+    EXPECT_EQ(run(lines), (QStringList{"1003", "2001"})) << "a comparison stays one of numbers";
+
+    // a caller names the columns as Oracle keeps them, in capitals
+    replaceCondition(lines, conditionLine("DESCRICAO", CaseMode::Upper, "Contendo", "0 g"));
+    replaceOrder(lines, "DESCRICAO");
+    EXPECT_EQ(run(lines), (QStringList{"1003", "1002", "1001"}));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ const QString kMarked = QStringLiteral(
     "select 0 sel, codigo_cliente, razao_social, case when ativo = 'S' then 1 else 0 end ativo from kavro_fin.cliente");
 const QString kMessage = QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
 
-class PesquisaGlobal5ReportTest : public LookupFixture {
+class PesquisaGlobal5ReportFixture : public LookupFixture {
 protected:
     QTableView* view() const { return dialog.cxGrid1DBTableView1; }
     QStringList codes() const { return columnTexts(view(), 1); }
@@ -53,7 +53,12 @@ protected:
     lookup::TF_PesquisaGlobal5Report dialog;
 };
 
-TEST_F(PesquisaGlobal5ReportTest, TheFirstSearchListsActiveRowsAndInactiveOnesAreDrawnRed)
+// On each backend: what the dialog finds, sorts and refuses is the database's doing.
+class PesquisaGlobal5ReportTest : public OnEachBackend<PesquisaGlobal5ReportFixture> {};
+
+KAVRO_ON_EACH_BACKEND(PesquisaGlobal5ReportTest);
+
+TEST_P(PesquisaGlobal5ReportTest, TheFirstSearchListsActiveRowsAndInactiveOnesAreDrawnRed)
 {
     dialog.parametrosPesquisa.Sql = kCustomers;
     QStringList first;
@@ -94,7 +99,7 @@ TEST_F(PesquisaGlobal5ReportTest, TheFirstSearchListsActiveRowsAndInactiveOnesAr
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal5ReportTest, BothBoxesUntickedShowTheMessageAndKeepTheList)
+TEST_P(PesquisaGlobal5ReportTest, BothBoxesUntickedShowTheMessageAndKeepTheList)
 {
     dialog.parametrosPesquisa.Sql = kCustomers;
     QStringList after;
@@ -107,7 +112,7 @@ TEST_F(PesquisaGlobal5ReportTest, BothBoxesUntickedShowTheMessageAndKeepTheList)
     EXPECT_EQ(after, (QStringList{"101", "102", "103"}));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, AtivoInsideALongerNameIsTakenAsTheActiveColumn)
+TEST_P(PesquisaGlobal5ReportTest, AtivoInsideALongerNameIsTakenAsTheActiveColumn)
 {
     dialog.parametrosPesquisa.Sql = QStringLiteral("select codigo_cliente, razao_social, 1 inativo_ok from kavro_fin.cliente");
     QString taken;
@@ -122,7 +127,7 @@ TEST_F(PesquisaGlobal5ReportTest, AtivoInsideALongerNameIsTakenAsTheActiveColumn
     EXPECT_FALSE(errors.isEmpty()); // the query has no column of that name: its filter fails
 }
 
-TEST_F(PesquisaGlobal5ReportTest, MarkedRowsComeBackInQueryOrder)
+TEST_P(PesquisaGlobal5ReportTest, MarkedRowsComeBackInQueryOrder)
 {
     multi();
     QStringList afterSearch;
@@ -155,7 +160,7 @@ TEST_F(PesquisaGlobal5ReportTest, MarkedRowsComeBackInQueryOrder)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal5ReportTest, ALoneRowReturnsAllItsColumns)
+TEST_P(PesquisaGlobal5ReportTest, ALoneRowReturnsAllItsColumns)
 {
     multi();
     answer([&](QDialog&) {
@@ -176,7 +181,7 @@ TEST_F(PesquisaGlobal5ReportTest, ALoneRowReturnsAllItsColumns)
     EXPECT_TRUE(stillOpen);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, DoubleClickMarksTheRowAndConfirms)
+TEST_P(PesquisaGlobal5ReportTest, DoubleClickMarksTheRowAndConfirms)
 {
     multi();
     answer([&](QDialog&) {
@@ -188,7 +193,7 @@ TEST_F(PesquisaGlobal5ReportTest, DoubleClickMarksTheRowAndConfirms)
     EXPECT_EQ(dialog.Open(), QStringList{"104"});
 }
 
-TEST_F(PesquisaGlobal5ReportTest, CancelAndFailuresResetTheParameters)
+TEST_P(PesquisaGlobal5ReportTest, CancelAndFailuresResetTheParameters)
 {
     multi();
     dialog.parametrosPesquisa.DefaultOperator = 4;
@@ -211,7 +216,7 @@ TEST_F(PesquisaGlobal5ReportTest, CancelAndFailuresResetTheParameters)
     EXPECT_TRUE(dialog.parametrosPesquisa.Sql.isEmpty());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, TheFirstDataColumnIsNeverNarrowerThanFiftyPixels)
+TEST_P(PesquisaGlobal5ReportTest, TheFirstDataColumnIsNeverNarrowerThanFiftyPixels)
 {
     // enough columns for the grid to fit each to its contents, the first of them one letter wide
     dialog.parametrosPesquisa.Sql = QStringLiteral("select 'x' a, codigo_cliente, razao_social, cidade from kavro_fin.cliente");
@@ -227,7 +232,7 @@ TEST_F(PesquisaGlobal5ReportTest, TheFirstDataColumnIsNeverNarrowerThanFiftyPixe
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
+TEST_P(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
 {
     int few = 0;
     int many = 0;
@@ -265,7 +270,7 @@ TEST_F(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
 namespace kavro::test {
 namespace {
 
-TEST_F(PesquisaGlobal5ReportTest, MetaObjectCallersPassTheRecordByName)
+TEST_P(PesquisaGlobal5ReportTest, MetaObjectCallersPassTheRecordByName)
 {
     QString comparison;
     answer([&](QDialog&) {

@@ -19,7 +19,7 @@ using lookup::TF_PesquisaGlobal5;
 
 const QString kCustomers = QStringLiteral("select codigo_cliente, razao_social, cidade from kavro_fin.cliente");
 
-class PesquisaGlobal5Test : public LookupFixture {
+class PesquisaGlobal5Fixture : public LookupFixture {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,14 @@ protected:
     TF_PesquisaGlobal5 dialog;
 };
 
-TEST_F(PesquisaGlobal5Test, ALoneMatchClosesAtOnceWithItsValue)
+// On each backend: what the dialog finds, sorts and refuses is the database's doing.
+class PesquisaGlobal5Test : public OnEachBackend<PesquisaGlobal5Fixture> {};
+// On the embedded database alone: a column named ROWID, which only Oracle and SQLite have.
+class PesquisaGlobal5RowId : public PesquisaGlobal5Fixture {};
+
+KAVRO_ON_EACH_BACKEND(PesquisaGlobal5Test);
+
+TEST_P(PesquisaGlobal5Test, ALoneMatchClosesAtOnceWithItsValue)
 {
     answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("mercearia")); });
     const QVariant code = dialog.Open(kCustomers, 1, 2, 1, pgWordSearch);
@@ -48,7 +55,7 @@ TEST_F(PesquisaGlobal5Test, ALoneMatchClosesAtOnceWithItsValue)
     EXPECT_FALSE(dialog.Query->active());
 }
 
-TEST_F(PesquisaGlobal5Test, SeveralMatchesLeaveTheFirstCurrentAndNoneLeavesAnEmptyGrid)
+TEST_P(PesquisaGlobal5Test, SeveralMatchesLeaveTheFirstCurrentAndNoneLeavesAnEmptyGrid)
 {
     QStringList afterAb;
     int currentAfterAb = -1;
@@ -71,7 +78,7 @@ TEST_F(PesquisaGlobal5Test, SeveralMatchesLeaveTheFirstCurrentAndNoneLeavesAnEmp
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(PesquisaGlobal5Test, ASecondSearchReplacesTheFirstAndOkReturnsTheCurrentRow)
+TEST_P(PesquisaGlobal5Test, ASecondSearchReplacesTheFirstAndOkReturnsTheCurrentRow)
 {
     QStringList text;
     answer([&](QDialog&) {
@@ -90,7 +97,7 @@ TEST_F(PesquisaGlobal5Test, ASecondSearchReplacesTheFirstAndOkReturnsTheCurrentR
     EXPECT_EQ(code.toInt(), 104);
 }
 
-TEST_F(PesquisaGlobal5Test, HostileValuesStayInsideTheirLiteral)
+TEST_P(PesquisaGlobal5Test, HostileValuesStayInsideTheirLiteral)
 {
     struct Case {
         const char* op;
@@ -124,7 +131,7 @@ TEST_F(PesquisaGlobal5Test, HostileValuesStayInsideTheirLiteral)
     EXPECT_EQ(column("select count(*) from kavro_fin.cliente"), QStringList{"10"});
 }
 
-TEST_F(PesquisaGlobal5Test, OnlyAToZChangeCase)
+TEST_P(PesquisaGlobal5Test, OnlyAToZChangeCase)
 {
     answer([this](QDialog&) { find(QStringLiteral("Contendo"), QStringLiteral("ação")); });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).isNull());
@@ -135,10 +142,11 @@ TEST_F(PesquisaGlobal5Test, OnlyAToZChangeCase)
 
     answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("MERCEARIA"), dialog.RadioMinuscula); });
     EXPECT_EQ(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).toInt(), 102);
-    EXPECT_TRUE(statements.last().contains(QStringLiteral("WHERE Lower(\"razao_social\") LIKE 'mercearia%'")));
+    EXPECT_TRUE(statements.last().contains(onServer() ? QStringLiteral("WHERE Lower(cast(\"razao_social\" as text)) LIKE 'mercearia%'")
+                                                      : QStringLiteral("WHERE Lower(\"razao_social\") LIKE 'mercearia%'")));
 }
 
-TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotOfferedButCounted)
+TEST_F(PesquisaGlobal5RowId, RowIdIsHiddenAndNotOfferedButCounted)
 {
     const QString sql = QStringLiteral("select rowid, codigo_cliente, razao_social from kavro_fin.cliente");
     QStringList offered;
@@ -167,7 +175,7 @@ TEST_F(PesquisaGlobal5Test, RowIdIsHiddenAndNotOfferedButCounted)
     EXPECT_EQ(chosen, QString()); // the default named ROWID itself
 }
 
-TEST_F(PesquisaGlobal5Test, TitleClickAfterASearchKeepsTheConditionAndSortsAscending)
+TEST_P(PesquisaGlobal5Test, TitleClickAfterASearchKeepsTheConditionAndSortsAscending)
 {
     QStringList cities;
     QStringList again;
@@ -183,7 +191,7 @@ TEST_F(PesquisaGlobal5Test, TitleClickAfterASearchKeepsTheConditionAndSortsAscen
     EXPECT_EQ(again, cities);
 }
 
-TEST_F(PesquisaGlobal5Test, CloseBoxAndCancelReturnNull)
+TEST_P(PesquisaGlobal5Test, CloseBoxAndCancelReturnNull)
 {
     answer([](QDialog& d) { d.close(); });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgSingle).isNull());
@@ -193,7 +201,7 @@ TEST_F(PesquisaGlobal5Test, CloseBoxAndCancelReturnNull)
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgSingle).isNull());
 }
 
-TEST_F(PesquisaGlobal5Test, KeysAndModes)
+TEST_P(PesquisaGlobal5Test, KeysAndModes)
 {
     // Word search: the focus starts in the search box; Enter there searches.
     bool panelShown = false;
@@ -234,7 +242,7 @@ TEST_F(PesquisaGlobal5Test, KeysAndModes)
     EXPECT_EQ(statementsAfterF3, statementsBefore);
 }
 
-TEST_F(PesquisaGlobal5Test, SearchStateCarriesOverAndTheOrderFieldIsOneQuotedName)
+TEST_P(PesquisaGlobal5Test, SearchStateCarriesOverAndTheOrderFieldIsOneQuotedName)
 {
     answer([this](QDialog&) {
         dialog.RadioMinuscula->setChecked(true);
@@ -251,14 +259,15 @@ TEST_F(PesquisaGlobal5Test, SearchStateCarriesOverAndTheOrderFieldIsOneQuotedNam
         dialog.Open(kCustomers, 1, 2, 1, pgWordSearch, QStringLiteral(" razao_social\" desc, \"cidade "));
         ADD_FAILURE() << "an order by an unknown name was accepted";
     } catch (const kavro::Exception& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("no such column: razao_social\" desc, \"cidade")))
+        EXPECT_TRUE(error.message().contains(onServer() ? QStringLiteral("column \"razao_social\" desc, \"cidade\" does not exist")
+                                                        : QStringLiteral("no such column: razao_social\" desc, \"cidade")))
             << error.message().toStdString();
     }
     EXPECT_EQ(dialog.Query->sql().last(), QStringLiteral("ORDER BY \"razao_social\"\" desc, \"\"cidade\""));
     EXPECT_EQ(responder.modalRuns.size(), 1); // the refused lookup was never shown
 }
 
-TEST_F(PesquisaGlobal5Test, AValueWithAControlCharacterIsSearchedWithoutIt)
+TEST_P(PesquisaGlobal5Test, AValueWithAControlCharacterIsSearchedWithoutIt)
 {
     answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("merce") + QChar(0) + QStringLiteral("aria")); });
     EXPECT_EQ(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).toInt(), 102);
@@ -267,7 +276,7 @@ TEST_F(PesquisaGlobal5Test, AValueWithAControlCharacterIsSearchedWithoutIt)
         EXPECT_FALSE(sql.contains(QChar(0)));
 }
 
-TEST_F(PesquisaGlobal5Test, ASearchWithNoColumnChosenIsRefusedByTheDatabase)
+TEST_P(PesquisaGlobal5Test, ASearchWithNoColumnChosenIsRefusedByTheDatabase)
 {
     int rows = -1;
     answer([&](QDialog&) {
@@ -278,11 +287,13 @@ TEST_F(PesquisaGlobal5Test, ASearchWithNoColumnChosenIsRefusedByTheDatabase)
     });
     dialog.Open(kCustomers, 1, 2, 3, pgWordSearch);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("no such column"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(onServer() ? QStringLiteral("zero-length delimited identifier")
+                                              : QStringLiteral("no such column")))
+        << errors[0].toStdString();
     EXPECT_EQ(rows, 0);
 }
 
-TEST_F(PesquisaGlobal5Test, FailuresReachTheHandler)
+TEST_P(PesquisaGlobal5Test, FailuresReachTheHandler)
 {
     // A faulty caller text fails in Open before the dialog is shown.
     EXPECT_THROW(dialog.Open(QStringLiteral("select * from tabela_que_nao_existe"), 1, 1, 1, pgSingle),

@@ -16,7 +16,7 @@ namespace {
 const QString kByCity = QStringLiteral(
     "select codigo_cliente, razao_social, cidade from kavro_fin.cliente where upper(cidade) like :WordSearch");
 
-class PesquisaGlobalTest : public LookupFixture {
+class PesquisaGlobalFixture : public LookupFixture {
 protected:
     void SetUp() override
     {
@@ -34,7 +34,12 @@ protected:
     lookup::TF_PesquisaGlobal dialog;
 };
 
-TEST_F(PesquisaGlobalTest, FirstDisplayBindsABareWildcardAndSearchesBindTheTypedValue)
+// On each backend: what the dialog finds, sorts and refuses is the database's doing.
+class PesquisaGlobalTest : public OnEachBackend<PesquisaGlobalFixture> {};
+
+KAVRO_ON_EACH_BACKEND(PesquisaGlobalTest);
+
+TEST_P(PesquisaGlobalTest, FirstDisplayBindsABareWildcardAndSearchesBindTheTypedValue)
 {
     prepare({kByCity});
     QString firstParam;
@@ -72,7 +77,7 @@ TEST_F(PesquisaGlobalTest, FirstDisplayBindsABareWildcardAndSearchesBindTheTyped
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepConditionAndParameter)
+TEST_P(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepConditionAndParameter)
 {
     prepare({kByCity});
     std::vector<QStringList> orders;
@@ -106,7 +111,7 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepConditionAndParameter
     EXPECT_EQ(dialog.Query->param(QStringLiteral("WordSearch")).toString(), QStringLiteral("%R%"));
 }
 
-TEST_F(PesquisaGlobalTest, ACallerOrderByTheClickedNameIsDroppedFirst)
+TEST_P(PesquisaGlobalTest, ACallerOrderByTheClickedNameIsDroppedFirst)
 {
     prepare({QStringLiteral("select codigo_cliente, cidade from kavro_fin.cliente"),
              QStringLiteral("order by \"cidade\"")},
@@ -124,7 +129,7 @@ TEST_F(PesquisaGlobalTest, ACallerOrderByTheClickedNameIsDroppedFirst)
                                   "/* ORDER ASC */"}));
 }
 
-TEST_F(PesquisaGlobalTest, ASplitTheDatabaseRejectsRestoresThePreviousText)
+TEST_P(PesquisaGlobalTest, ASplitTheDatabaseRejectsRestoresThePreviousText)
 {
     // "where" inside a column name is where the text is split.
     const QStringList sql{QStringLiteral("select codigo_cliente nowhere_code, cidade from kavro_fin.cliente")};
@@ -143,7 +148,7 @@ TEST_F(PesquisaGlobalTest, ASplitTheDatabaseRejectsRestoresThePreviousText)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(PesquisaGlobalTest, GetResultsKeepsTheLastConfirmedRow)
+TEST_P(PesquisaGlobalTest, GetResultsKeepsTheLastConfirmedRow)
 {
     prepare({QStringLiteral("select codigo_cliente, razao_social, uf from kavro_fin.cliente where codigo_cliente = 103")},
             false, 2);
@@ -158,7 +163,7 @@ TEST_F(PesquisaGlobalTest, GetResultsKeepsTheLastConfirmedRow)
     EXPECT_THROW(dialog.GetResults(4), kavro::Exception);
 }
 
-TEST_F(PesquisaGlobalTest, FailuresAreReportedAndTheDialogStillOpens)
+TEST_P(PesquisaGlobalTest, FailuresAreReportedAndTheDialogStillOpens)
 {
     prepare({QStringLiteral("select * from tabela_que_nao_existe where x like :WordSearch")});
     bool shown = false;

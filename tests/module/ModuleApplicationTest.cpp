@@ -27,7 +27,7 @@ protected:
     {
         HostDbFixture::SetUp();
         // the host database's settings, as the module's own file beside the library
-        std::filesystem::copy_file(dbDir() / "kavro.ini", dir.path() / "kavro_expedicao.ini");
+        std::filesystem::copy_file(hostDb->settingsFile(), dir.path() / "kavro_expedicao.ini");
         qunsetenv("KAVRO_SETTINGS_FILE");
         app = std::make_unique<ModuleApplication>(QString::fromStdString(dir.path().string()));
     }
@@ -40,7 +40,7 @@ protected:
 
     void handOver(const char* language = nullptr)
     {
-        addSessionRow("*BDE*SERVER NAME", dbDir().string(), 1);
+        addSessionRow("*BDE*SERVER NAME", moduleSettings().value("SERVER NAME").toStdString(), 1);
         addSessionRow("*BDE*USER NAME", "KAVRO", 2);
         if (language)
             addSessionRow("*BDE*LANGUAGE", language, 3);
@@ -102,7 +102,7 @@ TEST_F(ModuleTest, DBSyncTakesOverTheHostsParametersAndChoosesTheLanguage)
 
 TEST_F(ModuleTest, DBSyncRefusesAnInvalidHandleAndKeepsWhatItHadDone)
 {
-    const KavroDbHandle wrong{0x12345678, KAVRO_DB_DRIVER_SQLITE, host.get()};
+    const KavroDbHandle wrong{0x12345678, KAVRO_DB_DRIVER_SQLITE, handle.connection};
     EXPECT_THROW(app->DBSync(nullptr), db::EDatabaseError);
     EXPECT_THROW(app->DBSync(&wrong), db::EDatabaseError);
     EXPECT_FALSE(session::DataModule_Library->Database1.connected());
@@ -113,7 +113,7 @@ TEST_F(ModuleTest, DBSyncRefusesAnInvalidHandleAndKeepsWhatItHadDone)
 
 TEST_F(ModuleTest, TheModalScreenOpensWithinThreeHoursInclusiveAndIsDestroyedAfterwards)
 {
-    hostdb::setHostSetting(dbDir(), "clock_fixed", "2025-03-10 12:00:00");
+    hostDb->setHostSetting("clock_fixed", "2025-03-10 12:00:00");
     app->DBSync(&handle);
     struct Case { QTime local; bool opens; };
     for (const Case& c : {Case{QTime(9, 0, 0), true}, Case{QTime(15, 0, 0), true}, Case{QTime(8, 59, 59), false},
@@ -136,7 +136,7 @@ TEST_F(ModuleTest, TheModalScreenOpensWithinThreeHoursInclusiveAndIsDestroyedAft
 
 TEST_F(ModuleTest, ModelessScreensSkipTheClockCheckAndLiveUntilUnload)
 {
-    hostdb::setHostSetting(dbDir(), "clock_fixed", "2025-03-10 12:00:00");
+    hostDb->setHostSetting("clock_fixed", "2025-03-10 12:00:00");
     setLocalClock([] { return QDateTime(QDate(2025, 3, 11), QTime(12, 0)); });
     app->DBSync(&handle);
     test::RecordingResponder responder;

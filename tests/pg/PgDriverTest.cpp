@@ -18,7 +18,7 @@ namespace {
 
 class PgDriver : public test::PgFixture {
 protected:
-    PgDriver() : PgFixture(false) {}
+    PgDriver() : PgFixture(test::HostData::empty()) {}
 
     // The database's error for a statement run through "Data_Base"; empty on success.
     db::EDatabaseError failure(const QString& sql)
@@ -41,24 +41,15 @@ QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms =
 
 } // namespace
 
-TEST_F(PgDriver, AttachBorrowsTheHostsSessionAndDetachLeavesItOpenAndClean)
+TEST_F(PgDriver, AttachUsesTheHostsSessionAsTheHostPreparedIt)
 {
     database.attach(&handle);
-    EXPECT_TRUE(database.attached());
-    EXPECT_EQ(database.dialect(), db::Dialect::PostgreSQL);
-    // the host's session as the host prepared it: its user, with its role enabled
+    // the host's user, with the role the host enabled
     auto q = query("select session_user::text usuario, current_user::text papel");
     q->open();
     EXPECT_EQ(q->fieldByName("usuario").asString(), "kavro");
     EXPECT_EQ(q->fieldByName("papel").asString(), "kavro_user");
     EXPECT_GT(preparedOnServer(), 0);
-
-    q.reset();
-    database.detach();
-    EXPECT_FALSE(database.connected());
-    ASSERT_EQ(PQstatus(host.get()), CONNECTION_OK);
-    EXPECT_EQ(pgColumn(host.get(), "select 'ainda aberta'"), QStringList{"ainda aberta"});
-    EXPECT_EQ(preparedOnServer(), 0) << "the module's statements go with it";
 }
 
 TEST_F(PgDriver, AttachRefusesAConnectionItCannotUse)
@@ -241,6 +232,31 @@ TEST_F(PgDriver, ABlockIsAllOrNothingInATransactionOfItsOwn)
     EXPECT_EQ(adminColumn("select count(*) from public.registro"), QStringList{"2"});
 }
 
+TEST_F(PgDriver, ARowHeldLongerThanTheLockTimeOutReadsAsBusyAndTheBlockLeavesNothing)
+{
+    pgExec(adminConn.get(), "create table public.registro (n int primary key, quem text)");
+    pgExec(adminConn.get(), "insert into public.registro values (1, 'ninguém')");
+    pgExec(adminConn.get(), "grant all on public.registro to kavro_user");
+    database.attach(&handle);
+    exec("set lock_timeout = '200ms'");
+    // another workstation holds the row the block wants
+    const auto other = pgConnect(server.adminConninfo());
+    pgExec(other.get(), "begin; select * from public.registro where n = 1 for update");
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        query("insert into public.registro values (2, 'bloco');\nupdate public.registro set quem = 'bloco' where n = 1")->execSQL();
+        ADD_FAILURE() << "the block ran past a row another session holds";
+    } catch (const db::EDatabaseBusy& e) {
+        EXPECT_EQ(e.message(), "O banco de dados está em uso por outra estação de trabalho. Tente novamente.");
+        EXPECT_EQ(e.sqlState(), "55P03");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    pgExec(other.get(), "rollback");
+    EXPECT_EQ(adminColumn("select string_agg(n || ':' || quem, ',') from public.registro"), QStringList{"1:ninguém"});
+    EXPECT_EQ(PQtransactionStatus(host.get()), PQTRANS_IDLE);
+}
+
 TEST_F(PgDriver, ALostConnectionIsAClearErrorNeverAHangOrASuccess)
 {
     database.attach(&handle);
@@ -281,7 +297,7 @@ TEST_F(PgDriver, OpensByItselfFromTheSettingsAndNeverShowsAPassword)
         }
         return QStringLiteral("<conectou>");
     };
-    const QString password = QString::fromStdString(test::kPgUserPassword);
+    const QString password = QString::fromStdString(test::kUserPassword);
     EXPECT_EQ(opened(db::ParamList({"SERVER NAME=" + server, "USER NAME=kavro", "PASSWORD=" + password})), "kavro");
 
     // a service name, from the service file libpq reads

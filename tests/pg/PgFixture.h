@@ -14,53 +14,13 @@
 #include <kavro/KavroDbHandle.h>
 #include <libpq-fe.h>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace kavro::test {
 
-struct PgConnDeleter {
-    void operator()(PGconn* conn) const { PQfinish(conn); }
-};
-using PgConnPtr = std::unique_ptr<PGconn, PgConnDeleter>;
-
-inline PgConnPtr pgConnect(const std::string& conninfo)
-{
-    PgConnPtr conn(PQconnectdb(conninfo.c_str()));
-    if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(conn.get()));
-    return conn;
-}
-
-// Runs statements on a connection; throws with the server's message.
-inline void pgExec(PGconn* conn, const std::string& sql)
-{
-    PGresult* result = PQexec(conn, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    PQclear(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(PQerrorMessage(conn) + std::string(" in ") + sql);
-}
-
-// The first column of every row, as text ("" for NULL).
-inline QStringList pgColumn(PGconn* conn, const std::string& sql)
-{
-    PGresult* result = PQexec(conn, sql.c_str());
-    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        const std::string message = PQerrorMessage(conn);
-        PQclear(result);
-        throw std::runtime_error(message + " in " + sql);
-    }
-    QStringList values;
-    for (int row = 0; row < PQntuples(result); ++row)
-        values << QString::fromUtf8(PQgetvalue(result, row, 0));
-    PQclear(result);
-    return values;
-}
-
 class PgFixture : public testing::Test {
 protected:
-    explicit PgFixture(bool demo = true) : server(demo) {}
+    explicit PgFixture(const HostData& data = {}) : server(data) {}
 
     void SetUp() override
     {

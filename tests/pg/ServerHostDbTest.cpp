@@ -64,8 +64,8 @@ hostdb::CreateOptions demoOptions()
 {
     hostdb::CreateOptions options;
     options.demo = true;
-    options.userPassword = test::kPgUserPassword;
-    options.rolePassword = test::kPgRolePassword;
+    options.userPassword = test::kUserPassword;
+    options.rolePassword = test::kRolePassword;
     return options;
 }
 
@@ -120,7 +120,7 @@ TEST_F(ServerHostDb, DemoSetIsTheEmbeddedDatabasesRowForRow)
 
 TEST(ServerHostDbCreate, BulkSetAndRefusalOfADatabaseThatHoldsOne)
 {
-    test::PgHostDatabase empty(false);
+    test::PgHostDatabase empty(test::HostData::empty());
     auto admin = pgConnect(empty.adminConninfo());
     pgExec(admin.get(), "create database " + empty.name() + "_carga");
     const std::string conninfo = test::PgCluster::instance().conninfo(empty.name() + "_carga");
@@ -128,8 +128,8 @@ TEST(ServerHostDbCreate, BulkSetAndRefusalOfADatabaseThatHoldsOne)
         hostdb::server::ServerCreateOptions options;
         options.orders = 20;
         options.boxes = 55;
-        options.userPassword = test::kPgUserPassword;
-        options.rolePassword = test::kPgRolePassword;
+        options.userPassword = test::kUserPassword;
+        options.rolePassword = test::kRolePassword;
         const auto created = [&] {
             const test::PgRolesLock roles;
             return hostdb::server::create(conninfo, options);
@@ -174,7 +174,7 @@ TEST_F(ServerHostDb, TheRolesPrivilegesComeOnlyWithItsPassword)
     EXPECT_EQ(failure("select kavro.set_role('kavro_chefe', 'x')"), "ERROR:  ORA-01924: role 'KAVRO_CHEFE' not granted or does not exist");
     EXPECT_EQ(pgColumn(user.get(), "select count(*) from kavro.session_roles"), QStringList{"0"});
 
-    EXPECT_EQ(failure("select kavro.set_role('kavro_user', '" + test::kPgRolePassword + "')"), "<ok>");
+    EXPECT_EQ(failure("select kavro.set_role('kavro_user', '" + test::kRolePassword + "')"), "<ok>");
     EXPECT_EQ(pgColumn(user.get(), "select role from kavro.session_roles"), QStringList{"KAVRO_USER"});
     EXPECT_EQ(pgColumn(user.get(), "select count(*) from kavro_ven.pedido"), QStringList{"8"});
     // the hashes, the settings and every session's rows stay the owner's
@@ -274,7 +274,7 @@ TEST_F(ServerHostDb, ShippedBoxRowsMarkTheirBoxAndReleaseItWithTheLast)
 
 TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
 {
-    test::PgHostDatabase empty(false);
+    test::PgHostDatabase empty(test::HostData::empty());
     auto admin = pgConnect(empty.adminConninfo());
     const std::string name = empty.name() + "_ferramenta";
     pgExec(admin.get(), "create database " + name);
@@ -283,7 +283,7 @@ TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
 
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KAVRO_PASSWORD", QString::fromStdString(test::kPgUserPassword));
+    environment.insert("KAVRO_PASSWORD", QString::fromStdString(test::kUserPassword));
     environment.remove("KAVRO_ROLE_PASSWORD");
     tool.setProcessEnvironment(environment);
     {
@@ -300,8 +300,9 @@ TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
     const std::string rolePassword = written.value("ROLE PASSWORD").value_or("");
     EXPECT_EQ(rolePassword.size(), 29u) << "generated";
     EXPECT_FALSE(output.contains(QString::fromStdString(rolePassword))) << "no password is printed";
+    EXPECT_EQ(written.value("DRIVER NAME"), "POSTGRESQL");
     EXPECT_EQ(written.value("USER NAME"), "kavro");
-    EXPECT_EQ(written.value("PASSWORD"), test::kPgUserPassword);
+    EXPECT_EQ(written.value("PASSWORD"), test::kUserPassword);
     EXPECT_EQ(written.value("ROLE NAME"), "KAVRO_USER");
     // the server and the database of the connection string, not its user
     const std::string serverName = written.value("SERVER NAME").value_or("");

@@ -15,7 +15,7 @@ using session::TDataModule_Library;
 
 namespace {
 
-class DataModule : public test::HostDbFixture {
+class DataModuleBase : public test::HostDbFixture {
 protected:
     session::ModuleSettings settings(const std::string& rolePassword = test::kRolePassword) const
     {
@@ -34,13 +34,24 @@ protected:
     int currentCompany()
     {
         db::Query query(QStringLiteral("data_base"));
-        query.setSql({"select \"kavro.pkg_kavro.get_empresa\"() e"});
+        query.setSql({QString::fromStdString(hostDb->call("kavro.pkg_kavro.get_empresa")) + " e"});
         query.open();
         return query.fieldByName("e").asInteger();
     }
 
+    // The statement each dialect sends, as the statement monitor sees it.
+    QString sentFor(const char* embedded, const char* server) const
+    {
+        return QString::fromUtf8(onServer() ? server : embedded);
+    }
+
     QStringList sent;
 };
+
+// What the data module does on the database, on each backend.
+class DataModule : public test::OnEachBackend<DataModuleBase> {};
+// What it does with the files beside the host and the library.
+class DataModuleFiles : public DataModuleBase {};
 
 void writeFile(const std::filesystem::path& path, const QByteArray& content)
 {
@@ -51,21 +62,26 @@ void writeFile(const std::filesystem::path& path, const QByteArray& content)
 
 } // namespace
 
-TEST_F(DataModule, AConnectionOfItsOwnIsPreparedWithRoleLanguageAndCompanyInOrder)
+KAVRO_ON_EACH_BACKEND(DataModule);
+
+TEST_P(DataModule, AConnectionOfItsOwnIsPreparedWithRoleLanguageAndCompanyInOrder)
 {
     auto module = create();
     EXPECT_EQ(session::ObterEmpresaAtual(), 1);
     ASSERT_GE(sent.size(), 3);
-    EXPECT_EQ(sent.mid(0, 3), (QStringList{"select \"KAVRO.SET_ROLE\"(:role_name, :role_password)",
-                                          "select \"KAVRO.SET_NLS_PARAMETERS\"()",
-                                          "select \"KAVRO.PKG_KAVRO.SET_EMPRESA\"(:empresa)"}));
+    EXPECT_EQ(sent.mid(0, 3),
+              (QStringList{sentFor("select \"KAVRO.SET_ROLE\"(:role_name, :role_password)",
+                                   "select kavro.set_role(:role_name, :role_password)"),
+                           sentFor("select \"KAVRO.SET_NLS_PARAMETERS\"()", "select kavro.set_nls_parameters()"),
+                           sentFor("select \"KAVRO.PKG_KAVRO.SET_EMPRESA\"(:empresa)",
+                                   "select kavro.\"pkg_kavro.set_empresa\"(:empresa)")}));
     db::Query roles(QStringLiteral("Data_Base"));
     roles.setSql({"select role from kavro.session_roles"});
     roles.open();
     EXPECT_EQ(roles.fieldByName("role").asString(), "KAVRO_USER");
 }
 
-TEST_F(DataModule, DefaultCompanyComesFromTheParametersOrIsOne)
+TEST_P(DataModule, DefaultCompanyComesFromTheParametersOrIsOne)
 {
     struct Case { const char* line; int company; };
     for (const Case& c : {Case{nullptr, 1}, Case{"DEFAULT COMPANY=abc", 1}, Case{"DEFAULT COMPANY=2", 2},
@@ -80,7 +96,7 @@ TEST_F(DataModule, DefaultCompanyComesFromTheParametersOrIsOne)
     }
 }
 
-TEST_F(DataModule, AWrongRolePasswordIsRefusedAndNothingElseIsSent)
+TEST_P(DataModule, AWrongRolePasswordIsRefusedAndNothingElseIsSent)
 {
     auto module = create("SENHAERRADA");
     try {
@@ -93,24 +109,25 @@ TEST_F(DataModule, AWrongRolePasswordIsRefusedAndNothingElseIsSent)
     EXPECT_FALSE(module->Database1.connected());
 }
 
-TEST_F(DataModule, AttachingTheHostsHandleSendsNothing)
+TEST_P(DataModule, AttachingTheHostsHandleSendsNothing)
 {
     auto module = create();
     module->Database1.attach(&handle);
     EXPECT_EQ(session::ObterEmpresaAtual(), 0); // the host's session, as the host left it
-    EXPECT_EQ(sent, QStringList{"select \"KAVRO.PKG_KAVRO.Get_Empresa\"() EMPRESA from dual"});
+    EXPECT_EQ(sent, QStringList{sentFor("select \"KAVRO.PKG_KAVRO.Get_Empresa\"() EMPRESA from dual",
+                                        "select kavro.\"pkg_kavro.get_empresa\"() EMPRESA")});
 }
 
-TEST_F(DataModule, SetEmpresaSendsTheBlockWithItsCompany)
+TEST_P(DataModule, SetEmpresaSendsTheBlockWithItsCompany)
 {
     auto module = create();
     module->Database1.attach(&handle);
     module->SetEmpresa(3);
-    EXPECT_EQ(sent.last(), "select \"KAVRO.PKG_KAVRO.SET_EMPRESA\"(:empresa)");
+    EXPECT_EQ(sent.last(), sentFor("select \"KAVRO.PKG_KAVRO.SET_EMPRESA\"(:empresa)", "select kavro.\"pkg_kavro.set_empresa\"(:empresa)"));
     EXPECT_EQ(session::ObterEmpresaAtual(), 3);
 }
 
-TEST_F(DataModule, DefaultParametersHoldTheTableAndTheSettings)
+TEST_P(DataModule, DefaultParametersHoldTheTableAndTheSettings)
 {
     const auto params = TDataModule_Library::defaultParams(settings());
     EXPECT_EQ(params.value("SQLPASSTHRU MODE"), "SHARED AUTOCOMMIT");
@@ -118,11 +135,11 @@ TEST_F(DataModule, DefaultParametersHoldTheTableAndTheSettings)
     EXPECT_EQ(params.value("MAX ROWS"), "-1");
     EXPECT_EQ(params.value("SCHEMA CACHE DIR"), "");
     EXPECT_EQ(params.value("DEFAULT COMPANY"), "1");
-    EXPECT_EQ(params.value("SERVER NAME"), QString::fromStdString((dbDir() / "kavro.db").string()));
+    EXPECT_EQ(params.value("SERVER NAME"), moduleSettings().value("SERVER NAME"));
     EXPECT_EQ(params.lines().size(), 21);
 }
 
-TEST_F(DataModule, TheLocalizerFollowsTheFileBesideTheHost)
+TEST_F(DataModuleFiles, TheLocalizerFollowsTheFileBesideTheHost)
 {
     using ui::PackText;
     using ui::PackTexts;
@@ -154,7 +171,7 @@ TEST_F(DataModule, TheLocalizerFollowsTheFileBesideTheHost)
     }
 }
 
-TEST_F(DataModule, AnUnreadableLocalizationFileIsReportedAndTheModuleStillCreated)
+TEST_F(DataModuleFiles, AnUnreadableLocalizationFileIsReportedAndTheModuleStillCreated)
 {
     test::RecordingResponder responder;
     std::filesystem::create_directory(dir.path() / "traducaodevexpress.ini"); // exists, cannot be read as a file
@@ -179,7 +196,7 @@ TEST(ModuleSettings, FileBesideTheLibraryWithEnvironmentOverrides)
     EXPECT_EQ(settings.value("PASSWORD"), "");
 }
 
-TEST_F(DataModule, ASettingsFileThatCannotServeIsNamedWithWhatIsWrongWhenTheModuleNeedsIt)
+TEST_F(DataModuleFiles, ASettingsFileThatCannotServeIsNamedWithWhatIsWrongWhenTheModuleNeedsIt)
 {
     const auto settingsFile = dir.path() / "kavro_expedicao.ini";
     const QString named = QString::fromStdString(settingsFile.string());
@@ -193,9 +210,11 @@ TEST_F(DataModule, ASettingsFileThatCannotServeIsNamedWithWhatIsWrongWhenTheModu
          "O arquivo de configuração do módulo \"" + named + "\" não é um arquivo de configuração: a linha 3 não tem a forma NOME=valor."},
         {[&] { writeFile(settingsFile, "USER NAME=KAVRO\n"); },
          "Servidor do banco de dados não configurado: informe SERVER NAME em \"" + named + "\" (ou em KAVRO_SERVER_NAME)."},
-        {[&] { writeFile(settingsFile, ("SERVER NAME=" + dbDir().string() + "/kavro.db\n").c_str()); },
+        {[&] { writeFile(settingsFile, "SERVER NAME=" + moduleSettings().value("SERVER NAME").toUtf8() + "\n"); },
          "Extensão do banco de dados do host não configurada: informe HOST EXTENSION em \"" + named
              + "\" (ou em KAVRO_HOST_EXTENSION)."},
+        {[&] { writeFile(settingsFile, "DRIVER NAME=ORACLE\nSERVER NAME=KAVRO\n"); },
+         "Configuração DRIVER NAME inválida em \"" + named + "\": \"ORACLE\" (use SQLITE ou POSTGRESQL)."},
     };
     qunsetenv("KAVRO_SETTINGS_FILE");
     for (const Case& c : cases) {
@@ -212,15 +231,22 @@ TEST_F(DataModule, ASettingsFileThatCannotServeIsNamedWithWhatIsWrongWhenTheModu
     }
 }
 
-TEST_F(DataModule, AConnectionOfItsOwnReportsTheHostDatabasesOwnRefusal)
+TEST_P(DataModule, AConnectionOfItsOwnReportsTheHostDatabasesOwnRefusalWithoutThePassword)
 {
     db::ParamList values = moduleSettings();
-    values.setValue("PASSWORD", "senha-errada");
+    values.setValue("PASSWORD", "senha-errada-4711");
     TDataModule_Library module(session::ModuleSettings(values), QString::fromStdString(dir.path().string()));
     try {
         session::ObterEmpresaAtual();
         FAIL() << "a wrong password must be refused";
     } catch (const db::EDatabaseError& e) {
-        EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
+        if (onServer()) {
+            EXPECT_TRUE(e.message().startsWith("Não foi possível conectar ao servidor de banco de dados: ")) << e.what();
+            EXPECT_TRUE(e.message().contains("password authentication failed for user \"kavro\"")) << e.what();
+        } else {
+            EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
+        }
+        EXPECT_FALSE(e.message().contains("senha-errada-4711")) << e.what();
     }
+    EXPECT_FALSE(module.Database1.connected());
 }

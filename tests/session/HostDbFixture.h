@@ -1,9 +1,11 @@
 #pragma once
-// A demo host database in a temporary folder, with the host's own connection open on it.
+// A demo host database, embedded or on the test server, with the host's own connection open on
+// it. A suite runs on the embedded database unless it runs on each backend (support/BackendTest.h).
 
+#include "support/BackendTest.h"
 #include "support/TempDir.h"
+#include "support/TestHostDatabase.h"
 
-#include "hostdb/HostDatabase.h"
 #include "platform/db/ParamList.h"
 #include "platform/ui/Dialogs.h"
 
@@ -12,13 +14,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <kavro/KavroDbHandle.h>
-#include <sqlite3.h>
+#include <memory>
 #include <string>
 
 namespace kavro::test {
-
-inline const std::string kUserPassword = "senha-do-usuario";
-inline const std::string kRolePassword = "PAPELDOMODULO0123456789ABCDE";
 
 // Records message boxes and answers modal runs with a function of the test.
 class RecordingResponder : public ui::DialogResponder {
@@ -48,53 +47,25 @@ private:
 
 class HostDbFixture : public testing::Test {
 protected:
+    // The database the fixture makes: the embedded one, unless the suite runs on each backend.
+    virtual Backend backend() const { return Backend::Embedded; }
+
     void SetUp() override
     {
-        hostdb::CreateOptions options;
-        options.demo = true;
-        options.userPassword = kUserPassword;
-        options.rolePassword = kRolePassword;
-        hostdb::create(dbDir(), options);
-        host = hostdb::connect(dbDir(), hostdb::Login{"KAVRO", kUserPassword});
-        handle = KavroDbHandle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_SQLITE, host.get()};
+        hostDb = TestHostDatabase::make(backend());
+        handle = hostDb->handle();
     }
 
-    std::filesystem::path dbDir() const { return dir.path() / "host"; }
-    QString dbDirText() const { return QString::fromStdString(dbDir().string()); }
-    // The module's settings for this database (server, login, role, extension), as the host
-    // database's tool writes them.
-    db::ParamList moduleSettings() const
-    {
-        QStringList lines;
-        for (const auto& [name, value] : hostdb::Settings::read(dbDir() / hostdb::kSettingsFile).entries)
-            lines << QString::fromStdString(name + "=" + value);
-        return db::ParamList(lines);
-    }
+    bool onServer() const { return hostDb->backend() == Backend::Server; }
+    // The module's settings for this database (driver, server, login, role, extension), as the
+    // host database's tool writes them.
+    db::ParamList moduleSettings() const { return hostDb->moduleSettings(); }
 
-    void exec(const std::string& sql) const
-    {
-        char* error = nullptr;
-        if (sqlite3_exec(host.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error ? error : "?";
-            sqlite3_free(error);
-            throw std::runtime_error(message + " in " + sql);
-        }
-    }
-
+    void exec(const std::string& sql) const { hostDb->exec(sql); }
     // The first column of every row, as text ("" for NULL).
-    QStringList column(const std::string& sql) const
-    {
-        QStringList values;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(host.get(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(host.get()));
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            values << QString::fromUtf8(text ? text : "");
-        }
-        sqlite3_finalize(stmt);
-        return values;
-    }
+    QStringList column(const std::string& sql) const { return hostDb->column(sql); }
+    // A call of a host function or procedure by its Oracle name.
+    void call(const std::string& name, const std::string& arguments = {}) const { exec(hostDb->call(name, arguments)); }
 
     void addSessionRow(const std::string& name, const std::string& value, int order) const
     {
@@ -102,8 +73,9 @@ protected:
              + std::to_string(order) + ")");
     }
 
+    // The folder of the host's executable, and for the test's own files.
     TempDir dir;
-    hostdb::Connection host;
+    std::unique_ptr<TestHostDatabase> hostDb;
     KavroDbHandle handle{};
 };
 

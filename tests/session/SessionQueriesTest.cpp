@@ -10,7 +10,7 @@ using namespace kavro;
 namespace {
 
 // "Data_Base" attached to the host's connection, as after DBSync.
-class SessionQueries : public test::HostDbFixture {
+class SessionQueries : public test::OnEachBackend<test::HostDbFixture> {
 protected:
     void SetUp() override
     {
@@ -22,7 +22,9 @@ protected:
 
 } // namespace
 
-TEST_F(SessionQueries, HandoverIsReadInOrderWithEveryMarkerRemovedAndDeletedOnce)
+KAVRO_ON_EACH_BACKEND(SessionQueries);
+
+TEST_P(SessionQueries, HandoverIsReadInOrderWithEveryMarkerRemovedAndDeletedOnce)
 {
     addSessionRow("*BDE*USER NAME", "kavro", 2);
     addSessionRow("*BDE*LANGUAGE", "3", 1);
@@ -37,14 +39,14 @@ TEST_F(SessionQueries, HandoverIsReadInOrderWithEveryMarkerRemovedAndDeletedOnce
     EXPECT_EQ(column("select count(*) from kavro.kavro_session"), QStringList{"2"});
 }
 
-TEST_F(SessionQueries, CompanyNamesComeInCapitalsOfPlainLettersOnly)
+TEST_P(SessionQueries, CompanyNamesComeInCapitalsOfPlainLettersOnly)
 {
     EXPECT_EQ(session::ObterNomeEmpresa(1), QStringLiteral("LATICíNIOS SERRA AZUL LTDA"));
     EXPECT_EQ(session::ObterNomeEmpresa(2), QStringLiteral("FRIGORíFICO SãO BENTO S.A."));
     EXPECT_EQ(session::ObterNomeEmpresa(99), "");
 }
 
-TEST_F(SessionQueries, CompaniesUpToZeroAreAllCompaniesWithoutAskingTheDatabase)
+TEST_P(SessionQueries, CompaniesUpToZeroAreAllCompaniesWithoutAskingTheDatabase)
 {
     database.detach();
     int connects = 0;
@@ -58,22 +60,22 @@ TEST_F(SessionQueries, CompaniesUpToZeroAreAllCompaniesWithoutAskingTheDatabase)
     EXPECT_THROW(session::ObterNomeEmpresa(1), db::EDatabaseError);
 }
 
-TEST_F(SessionQueries, CurrentCompanyIsZeroUntilTheSessionSetsOne)
+TEST_P(SessionQueries, CurrentCompanyIsZeroUntilTheSessionSetsOne)
 {
     EXPECT_EQ(session::ObterEmpresaAtual(), 0);
-    exec("select \"kavro.pkg_kavro.set_empresa\"(2)");
+    call("kavro.pkg_kavro.set_empresa", "2");
     EXPECT_EQ(session::ObterEmpresaAtual(), 2);
 }
 
-TEST_F(SessionQueries, ServerClockIsTheDatabasesOwn)
+TEST_P(SessionQueries, ServerClockIsTheDatabasesOwn)
 {
-    hostdb::setHostSetting(dbDir(), "clock_fixed", "2025-03-10 14:15:16");
+    hostDb->setHostSetting("clock_fixed", "2025-03-10 14:15:16");
     EXPECT_EQ(session::ObterDataHoraServidor(), QDateTime(QDate(2025, 3, 10), QTime(14, 15, 16)));
 }
 
-TEST_F(SessionQueries, AMissingTableEndsTheCallWithTheDatabasesError)
+TEST_P(SessionQueries, AMissingTableEndsTheCallWithTheDatabasesError)
 {
-    exec("drop table kavro.kavro_session");
+    hostDb->dropTable("kavro.kavro_session");
     try {
         session::LerParametrosSessao();
         FAIL();

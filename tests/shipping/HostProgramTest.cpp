@@ -57,6 +57,18 @@ TEST(HostProgram, MistakesOnTheCommandLineAreReportedWithoutADisplay)
     EXPECT_EQ(noDatabase.exitCode, 1);
     EXPECT_TRUE(noDatabase.err.contains(QStringLiteral("--db DIR"))) << noDatabase.err.toStdString();
 
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"--db", "/tmp", "--server", "dbname=x"}, "--db DIR ou o servidor com --server CONEXAO"},
+                          Case{{"--server", "dbname=x"}, "--settings ARQUIVO"},
+                          Case{{"--db", "/tmp", "--settings", "/tmp/x.ini"}, "--settings vale só com --server"}}) {
+        const Outcome wrong = runHost(c.arguments);
+        EXPECT_EQ(wrong.exitCode, 1) << c.message;
+        EXPECT_TRUE(wrong.err.contains(QString::fromUtf8(c.message))) << wrong.err.toStdString();
+    }
+
     const Outcome notANumber = runHost({QStringLiteral("--db"), QStringLiteral("/tmp"), QStringLiteral("--company"),
                                         QStringLiteral("dois")});
     EXPECT_EQ(notANumber.exitCode, 1);

@@ -32,22 +32,27 @@ protected:
         return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
     }
 
-    // What a shipment or a reversal changes, to show that a failed one changed nothing.
+    // The selection table's rows in the order they were written.
+    QStringList selectionRows(const std::string& expression, const std::string& condition = "1 = 1") const
+    {
+        return column("select " + expression + " from kavro.clausula_in where " + condition + " order by "
+                      + hostDb->writtenOrder());
+    }
+
+    // What a shipment or a reversal changes, to show that a failed one changed nothing. The key
+    // sequence is apart (sequenceState()): on a server, as on Oracle, a value drawn by a
+    // transaction that is undone is not given back.
     QStringList snapshot() const
     {
-        return column("select group_concat(id_item_pedido_lote || ':' || numero_caixa, ',') from "
-                      "(select * from kavro_ven.item_pedido_lote order by 1)")
-               + column("select group_concat(numero_caixa || '=' || expedido, ',') from "
-                        "(select * from kavro_pcp.lote_entrada order by 1)")
-               + column("select group_concat(sequencial_item_pedido || ':' || quantidade_expedida || '/' || peso_expedido, ',') "
-                        "from (select * from kavro_ven.item_pedido order by 1)")
-               + column("select last_value from kavro_ven.host_sequence")
-               + column("select group_concat(coalesce(caracter, '') || '|' || coalesce(numero, '') || '|' || coalesce(chave, ''), ',') "
-                        "from kavro.clausula_in");
+        return column("select id_item_pedido_lote || ':' || numero_caixa from kavro_ven.item_pedido_lote order by 1")
+               + column("select numero_caixa || '=' || expedido from kavro_pcp.lote_entrada order by id_lote_entrada")
+               + column("select sequencial_item_pedido || ':' || quantidade_expedida || '/' || peso_expedido "
+                        "from kavro_ven.item_pedido order by 1")
+               + selectionRows("coalesce(caracter, '') || '|' || coalesce(cast(numero as varchar(20)), '') || '|' || "
+                               "coalesce(cast(chave as varchar(20)), '')");
     }
 
     db::Database database{QStringLiteral("Data_Base")};
 };
 
 } // namespace kavro::test
-

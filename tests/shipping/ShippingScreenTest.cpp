@@ -39,7 +39,7 @@ public:
     std::vector<bool> panelShown;
 };
 
-class ShippingScreen : public test::ShippingFixture {
+class ShippingScreenFixture : public test::ShippingFixture {
 protected:
     void SetUp() override
     {
@@ -79,16 +79,23 @@ protected:
         memo()->setLines(lines);
         click("bValidaCodigoBarras");
     }
-    QStringList selection() const { return column("select '[' || caracter || ']' from kavro.clausula_in order by rowid"); }
+    QStringList selection() const { return selectionRows("'[' || caracter || ']'"); }
 
     PanelAwareResponder responder;
     QStringList errors;
     std::unique_ptr<TF_ImportaExpedicaoPedido> form;
 };
 
+// What the screen does with the database, on each backend.
+class ShippingScreen : public test::OnEachBackend<ShippingScreenFixture> {};
+// What it shows and where the focus goes, whatever the database.
+class ShippingScreenLayout : public ShippingScreenFixture {};
+
 } // namespace
 
-TEST_F(ShippingScreen, ShowsItsControlsAsDesigned)
+KAVRO_ON_EACH_BACKEND(ShippingScreen);
+
+TEST_F(ShippingScreenLayout, ShowsItsControlsAsDesigned)
 {
     EXPECT_EQ(form->windowTitle(), "Importar Expedição ");
     struct Button {
@@ -158,7 +165,7 @@ TEST_F(ShippingScreen, ShowsItsControlsAsDesigned)
     EXPECT_FALSE(panel->isVisible());
 }
 
-TEST_F(ShippingScreen, OrderValidationRefusesWhatCannotBeShipped)
+TEST_P(ShippingScreen, OrderValidationRefusesWhatCannotBeShipped)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"", "Atenção! Pedido não informado"},
@@ -188,7 +195,7 @@ TEST_F(ShippingScreen, OrderValidationRefusesWhatCannotBeShipped)
     EXPECT_EQ(memo()->lines(), QStringList{"000000100001"});
 }
 
-TEST_F(ShippingScreen, LeavingTheOrderFieldValidatesIt)
+TEST_P(ShippingScreen, LeavingTheOrderFieldValidatesIt)
 {
     widget("EdtPedido")->setFocus();
     memo()->setFocus();
@@ -210,7 +217,7 @@ TEST_F(ShippingScreen, LeavingTheOrderFieldValidatesIt)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(ShippingScreen, BoxCheckMarksEveryLineItCannotAccept)
+TEST_P(ShippingScreen, BoxCheckMarksEveryLineItCannotAccept)
 {
     validate("1000");
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -237,7 +244,7 @@ TEST_F(ShippingScreen, BoxCheckMarksEveryLineItCannotAccept)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(ShippingScreen, TypingInTheOrderFieldDisablesShippingAndReversal)
+TEST_P(ShippingScreen, TypingInTheOrderFieldDisablesShippingAndReversal)
 {
     exec("update kavro_ven.pedido set situacao = 'A' where sequencial_pedido = 1004");
     validate("1004");
@@ -250,7 +257,7 @@ TEST_F(ShippingScreen, TypingInTheOrderFieldDisablesShippingAndReversal)
     EXPECT_TRUE(enabled("bValidaCodigoBarras"));
 }
 
-TEST_F(ShippingScreen, ShipmentThenReversal)
+TEST_P(ShippingScreen, ShipmentThenReversal)
 {
     validate("1000");
     check({"000000100001", "000000100002", "000000200001"});
@@ -267,9 +274,9 @@ TEST_F(ShippingScreen, ShipmentThenReversal)
     EXPECT_EQ(column("select numero_caixa from kavro_ven.item_pedido_lote where nome_terminal = 'Importacao Expedicao' "
                      "and sequencial_item_pedido in (1, 2) order by 1"),
               (QStringList{"000000100001", "000000100002", "000000200001"}));
-    EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
-                  "('000000100001', '000000100002', '000000200001')"),
-              "1,1,1");
+    EXPECT_EQ(column("select expedido from kavro_pcp.lote_entrada where numero_caixa in "
+                     "('000000100001', '000000100002', '000000200001')"),
+              (QStringList{"1", "1", "1"}));
     auto* grid = widget<ui::CxGrid>("cxGrid1");
     EXPECT_EQ(grid->view()->model()->rowCount(), 2);
     EXPECT_EQ(grid->footerText(2), "3"); // boxes
@@ -279,15 +286,15 @@ TEST_F(ShippingScreen, ShipmentThenReversal)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(responder.messages, QStringList{kSucesso}); // no message after a reversal
     EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"), "0");
-    EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
-                  "('000000100001', '000000100002', '000000200001')"),
-              "0,0,0");
+    EXPECT_EQ(column("select expedido from kavro_pcp.lote_entrada where numero_caixa in "
+                     "('000000100001', '000000100002', '000000200001')"),
+              (QStringList{"0", "0", "0"}));
     EXPECT_EQ(grid->view()->model()->rowCount(), 0);
     EXPECT_FALSE(enabled("bEstornar"));
     EXPECT_FALSE(widget("pnlProcessamento")->isVisible());
 }
 
-TEST_F(ShippingScreen, AFailedShipmentRecordsNothingAndSaysNoSuccess)
+TEST_P(ShippingScreen, AFailedShipmentRecordsNothingAndSaysNoSuccess)
 {
     struct Case {
         const char* what;
@@ -321,10 +328,11 @@ TEST_F(ShippingScreen, AFailedShipmentRecordsNothingAndSaysNoSuccess)
     EXPECT_TRUE(responder.messages.isEmpty());
 }
 
-TEST_F(ShippingScreen, AnErrorHalfwayThroughTheBoxCheckKeepsWhatWasDoneSoFar)
+TEST_P(ShippingScreen, AnErrorHalfwayThroughTheBoxCheckKeepsWhatWasDoneSoFar)
 {
-    // a warehouse whose company is not a number makes the check fail on that box
-    exec("insert into kavro_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) values (99, 'x', 'Avariado')");
+    // a warehouse whose company is no company code makes the check fail on that box
+    exec("insert into kavro_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) values (99, 99999999999, "
+         "'Avariado')");
     exec("insert into kavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, codigo_almoxarifado, expedido, cancelado, "
          "peso, sequencial_produto, data_impressa, tara_total) values (9999, '000000999999', 99, 0, 0, 1, 1, "
          "'2025-03-10 00:00:00', 0)");
@@ -361,7 +369,7 @@ const char* kCompanyOneSausage =
     "'2026-03-04 06:00:00', 0.25)";
 } // namespace
 
-TEST_F(ShippingScreen, ABoxCheckedForOneOrderIsNeverShippedOnAnother)
+TEST_P(ShippingScreen, ABoxCheckedForOneOrderIsNeverShippedOnAnother)
 {
     exec(kCompanyOneSausage);
     const auto recordedOn1007 = [this] {
@@ -395,7 +403,7 @@ TEST_F(ShippingScreen, ABoxCheckedForOneOrderIsNeverShippedOnAnother)
     EXPECT_FALSE(widget("pnlProcessamento")->isVisible());
 }
 
-TEST_F(ShippingScreen, TwoScreensOfOneModuleEachShipTheBoxesTheyAccepted)
+TEST_P(ShippingScreen, TwoScreensOfOneModuleEachShipTheBoxesTheyAccepted)
 {
     // Both screens work on the module's one connection, and so on one selection table.
     TF_ImportaExpedicaoPedido other;
@@ -417,7 +425,7 @@ TEST_F(ShippingScreen, TwoScreensOfOneModuleEachShipTheBoxesTheyAccepted)
     EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000100006'"), "0");
 }
 
-TEST_F(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
+TEST_P(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
 {
     // Order 1000 starts each case with one shipped box (so "E&stornar" is enabled) and the memo
     // checked: one accepted line and one marked line.
@@ -463,7 +471,7 @@ TEST_F(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
     }
 }
 
-TEST_F(ShippingScreen, EveryStatementGetsTheValidatedOrderAndTheBlockMatchesWhatTheCheckAccepted)
+TEST_P(ShippingScreen, EveryStatementGetsTheValidatedOrderAndTheBlockMatchesWhatTheCheckAccepted)
 {
     validate("1000,0");
     // a TAB or a no-break space around a number, as some readers send them
@@ -483,7 +491,7 @@ TEST_F(ShippingScreen, EveryStatementGetsTheValidatedOrderAndTheBlockMatchesWhat
     EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"), "0");
 }
 
-TEST_F(ShippingScreen, TheOrderFieldHasTheFocusAndToolButtonsNeverTakeIt)
+TEST_F(ShippingScreenLayout, TheOrderFieldHasTheFocusAndToolButtonsNeverTakeIt)
 {
     auto* order = widget<QLineEdit>("EdtPedido");
     EXPECT_EQ(QApplication::focusWidget(), order);
@@ -508,7 +516,7 @@ TEST_F(ShippingScreen, TheOrderFieldHasTheFocusAndToolButtonsNeverTakeIt)
 // A long paste is checked in batches: a box accepted in an early batch makes its later lines
 // duplicates, the selection rows keep the lines' order, and a line holding the characters that
 // a list of numbers must escape is just a number no box has.
-TEST_F(ShippingScreen, ALongCheckMarksEveryLineAcrossBatchesAndKeepsTheLinesOrder)
+TEST_P(ShippingScreen, ALongCheckMarksEveryLineAcrossBatchesAndKeepsTheLinesOrder)
 {
     QStringList lines{"000000100001"};
     for (int i = 1; i < 2300; ++i)
@@ -530,7 +538,7 @@ TEST_F(ShippingScreen, ALongCheckMarksEveryLineAcrossBatchesAndKeepsTheLinesOrde
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(ShippingScreen, TheBoxCheckColoursTheLinesItRejectedAndCountsBelowTheMemo)
+TEST_P(ShippingScreen, TheBoxCheckColoursTheLinesItRejectedAndCountsBelowTheMemo)
 {
     // drawn in colours of their own: the memo's text is the same as without them
     const auto coloured = [this](int line) {

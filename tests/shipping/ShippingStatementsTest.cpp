@@ -1,9 +1,13 @@
 #include "ShippingFixture.h"
 
+#include "framework/errors/ErrorsSql.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlParser.h"
 #include "screens/shipping_import/ShippingStatements.h"
+#include "session/SqlTexts.h"
 
+#include <QDir>
 #include <QStringList>
 
 using namespace kavro;
@@ -96,7 +100,7 @@ const QString kQuantidade = QStringLiteral("ORA-20001: ATENÇÃO QUANTIDADE DE E
 const QString kNenhuma = QStringLiteral("ORA-20001: ATENÇÃO NENHUMA ETIQUETA INFORMADA ESTÁ DISPONÍVEL NO SISTEMA!");
 const QString kDoisItens = QStringLiteral("ORA-01427: single-row subquery returns more than one row");
 
-class ShippingStatements : public test::ShippingFixture {
+class ShippingStatements : public test::OnEachBackend<test::ShippingFixture> {
 protected:
     std::unique_ptr<db::Query> query(const char* name)
     {
@@ -122,7 +126,9 @@ protected:
 
 } // namespace
 
-TEST_F(ShippingStatements, OracleTextsAreTheLinesTheModuleHasAlwaysSent)
+KAVRO_ON_EACH_BACKEND(ShippingStatements);
+
+TEST_P(ShippingStatements, OracleTextsAreTheLinesTheModuleHasAlwaysSent)
 {
     const std::vector<std::pair<const char*, const char*>> golden = {
         {"Q_Pedido", R"sql(select p.sequencial_romaneio
@@ -190,7 +196,7 @@ end;)sql"},
         EXPECT_EQ(query(name)->sql(), lines(text)) << name;
 }
 
-TEST_F(ShippingStatements, ShipmentBlockIsTheOriginalPlusTheEmptyShipmentCheck)
+TEST_P(ShippingStatements, ShipmentBlockIsTheOriginalPlusTheEmptyShipmentCheck)
 {
     QStringList expected = lines(kExpedirOriginal);
     // a counter of the cursor's rows, and the error when it stayed at zero
@@ -204,7 +210,47 @@ TEST_F(ShippingStatements, ShipmentBlockIsTheOriginalPlusTheEmptyShipmentCheck)
     EXPECT_EQ(query("Q_expedir")->sql(), expected);
 }
 
-TEST_F(ShippingStatements, OrderHeaderDescribesTheFourKnownStatusesOnly)
+// Every statement of the module, in the form the database gets, runs there: a query opens, a
+// block runs or fails with the host's own application error. Nothing of it stays.
+TEST_P(ShippingStatements, EveryStatementOfTheModuleRunsOnTheDatabase)
+{
+    const std::vector<std::pair<QString, db::Statement (*)(const char*)>> folders = {
+        {":/kavro_session/sql", session::sessionStatement},
+        {":/kavro_framework_errors/sql", errors::errorsStatement},
+        {":/kavro_screens_shipping_import/sql", shippingStatement},
+    };
+    int count = 0;
+    for (const auto& [folder, load] : folders) {
+        for (const QString& file : QDir(folder).entryList({"*.sql"}, QDir::Files)) {
+            const QByteArray name = file.chopped(4).toUtf8();
+            const db::Statement text = load(name.constData());
+            const QString sent = text.textFor(hostDb->dialect());
+            auto q = std::make_unique<db::Query>(shipping::dataBase());
+            q->setObjectName(QLatin1StringView(name));
+            q->setStatement(text);
+            for (const QString& param : db::parseSql(sent).names)
+                q->setParam(param, QStringLiteral("1000"));
+            if (name == "SetRole") {
+                q->setParam("role_name", "KAVRO_USER");
+                q->setParam("role_password", QString::fromStdString(test::kRolePassword));
+            }
+            exec("begin");
+            try {
+                if (sent.trimmed().startsWith("select", Qt::CaseInsensitive))
+                    q->open();
+                else
+                    q->execSQL();
+            } catch (const db::EDatabaseError& e) {
+                EXPECT_TRUE(e.message().startsWith("ORA-20001:")) << name.constData() << ": " << e.message().toStdString();
+            }
+            exec("rollback");
+            ++count;
+        }
+    }
+    EXPECT_GE(count, 20);
+}
+
+TEST_P(ShippingStatements, OrderHeaderDescribesTheFourKnownStatusesOnly)
 {
     struct Case {
         double pedido;
@@ -231,7 +277,7 @@ TEST_F(ShippingStatements, OrderHeaderDescribesTheFourKnownStatusesOnly)
     EXPECT_EQ(q->fieldByName("codigo_empresa").asInteger(), 0);
 }
 
-TEST_F(ShippingStatements, BoxCheckFindsAvailableBoxesByTheExactNumber)
+TEST_P(ShippingStatements, BoxCheckFindsAvailableBoxesByTheExactNumber)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"000000100001", "1"},
@@ -251,7 +297,7 @@ TEST_F(ShippingStatements, BoxCheckFindsAvailableBoxesByTheExactNumber)
     }
 }
 
-TEST_F(ShippingStatements, SelectionRowsAreWrittenAtOnceAsRead)
+TEST_P(ShippingStatements, SelectionRowsAreWrittenAtOnceAsRead)
 {
     auto q = query("Q_InsereCodigoBarra");
     q->setInsertStatement(shippingStatement("Q_InsereCodigoBarra_Insert"));
@@ -264,9 +310,9 @@ TEST_F(ShippingStatements, SelectionRowsAreWrittenAtOnceAsRead)
     EXPECT_EQ(q->fieldByName("numero_caixa").asString(), QStringLiteral("  000000100001 "));
 }
 
-TEST_F(ShippingStatements, ShipmentRecordsOneRowPerBoxAgainstItsItemAndRefreshesTheItems)
+TEST_P(ShippingStatements, ShipmentRecordsOneRowPerBoxAgainstItsItemAndRefreshesTheItems)
 {
-    exec("insert into main.host_setting (name, value) values ('clock_fixed', '2026-03-05 14:30:00')");
+    hostDb->setHostSetting("clock_fixed", "2026-03-05 14:30:00");
     // blanks around, a number without its leading zeros, one with a digit too many: all match
     // once trimmed and filled or cut to 12 characters
     select({"000000100001", "  000000200001 ", "123", "0000001000029"});
@@ -275,36 +321,26 @@ TEST_F(ShippingStatements, ShipmentRecordsOneRowPerBoxAgainstItsItemAndRefreshes
     EXPECT_EQ(column("select id_item_pedido_lote || '|' || sequencial_item_pedido || '|' || id_lote || '|' || peso || '|' "
                      "|| numero_caixa || '|' || data_producao || '|' || sequencial_produto || '|' || quantidade || '|' "
                      "|| data_movimentacao || '|' || codigo_almoxarifado || '|' || nome_terminal || '|' || tara "
-                     "from kavro_ven.item_pedido_lote where id_item_pedido_lote > 3 order by 1"),
+                     "from kavro_ven.item_pedido_lote where id_item_pedido_lote > 3 order by id_item_pedido_lote"),
               (QStringList{
                   "4|1|000000100001|12.5|000000100001|2026-03-01 06:10:00|1|1|2026-03-05 14:30:00|10|Importacao Expedicao|0.45",
-                  "5|2|000000200001|" + one("select peso || '|000000200001|' || data_impressa || '|2|1|2026-03-05 14:30:00|' || "
-                                            "codigo_almoxarifado || '|Importacao Expedicao|' || tara_total "
-                                            "from kavro_pcp.lote_entrada where numero_caixa = '000000200001'"),
-                  "6|2|000000000123|" + one("select peso || '|000000000123|' || data_impressa || '|2|1|2026-03-05 14:30:00|' || "
-                                            "codigo_almoxarifado || '|Importacao Expedicao|' || tara_total "
-                                            "from kavro_pcp.lote_entrada where numero_caixa = '000000000123'"),
+                  "5|2|000000200001|8|000000200001|2026-03-01 07:00:00|2|1|2026-03-05 14:30:00|11|Importacao Expedicao|0.3",
+                  "6|2|000000000123|8.05|000000000123|2026-03-01 07:03:00|2|1|2026-03-05 14:30:00|11|Importacao Expedicao|0.3",
                   "7|1|000000100002|12.35|000000100002|2026-03-01 06:11:00|1|1|2026-03-05 14:30:00|10|Importacao Expedicao|0.45",
               }));
     // the selection rows of the boxes' items, the items brought up to date, the boxes shipped
-    EXPECT_EQ(column("select numero from kavro.clausula_in where chave = 2 order by rowid"), (QStringList{"1", "2", "2", "1"}));
+    EXPECT_EQ(selectionRows("numero", "chave = 2"), (QStringList{"1", "2", "2", "1"}));
     EXPECT_EQ(column("select quantidade_expedida || '/' || peso_expedido from kavro_ven.item_pedido "
                      "where sequencial_pedido = 1000 order by sequencial_item_pedido"),
-              (QStringList{"2/24.85", "2/" + one("select sum(peso) from kavro_pcp.lote_entrada "
-                                                 "where numero_caixa in ('000000200001', '000000000123')")}));
+              (QStringList{"2/24.85", "2/16.05"}));
     EXPECT_EQ(one("select count(*) from kavro_pcp.lote_entrada where expedido = 1 and numero_caixa in "
                   "('000000100001', '000000100002', '000000200001', '000000000123')"),
               "4");
-    // committed: another session sees it
-    auto other = hostdb::connect(dbDir(), hostdb::Login{"KAVRO", test::kUserPassword});
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(other.get(), "select count(*) from kavro_ven.item_pedido_lote", -1, &stmt, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
-    sqlite3_finalize(stmt);
+    EXPECT_EQ(hostDb->committedColumn("select count(*) from kavro_ven.item_pedido_lote"), QStringList{"7"})
+        << "committed: another session sees it";
 }
 
-TEST_F(ShippingStatements, AFailingShipmentNamesTheFirstFailedCheckAndRecordsNothing)
+TEST_P(ShippingStatements, AFailingShipmentNamesTheFirstFailedCheckAndRecordsNothing)
 {
     struct Case {
         const char* what;
@@ -329,34 +365,39 @@ TEST_F(ShippingStatements, AFailingShipmentNamesTheFirstFailedCheckAndRecordsNot
     for (const Case& c : cases) {
         select(c.selection);
         const QStringList before = snapshot();
+        const std::string sequence = hostDb->sequenceState();
         EXPECT_EQ(run("Q_expedir", c.pedido), c.error) << c.what;
         EXPECT_EQ(snapshot(), before) << c.what;
+        EXPECT_EQ(hostDb->sequenceState(), sequence) << c.what << ": the checks come before any key is drawn";
     }
 }
 
-TEST_F(ShippingStatements, AShipmentFailingMidwayLeavesNoTraceOfItself)
+TEST_P(ShippingStatements, AShipmentFailingMidwayLeavesNoTraceOfItself)
 {
     // the second box's row fails after the first one and the item rows were written
-    exec("create temp trigger falha before insert on kavro_ven.item_pedido_lote "
-         "when new.numero_caixa = '000000200001' begin select raise(abort, 'falha no meio'); end");
+    hostDb->failShippedBox("000000200001", "falha no meio");
     select({"000000100001", "000000200001"});
     const QStringList before = snapshot();
+    const std::string sequence = hostDb->sequenceState();
     EXPECT_EQ(run("Q_expedir", "1000"), "falha no meio");
     EXPECT_EQ(snapshot(), before);
+    if (!onServer()) { // a server's sequence, like Oracle's, keeps the keys it gave out
+        EXPECT_EQ(hostDb->sequenceState(), sequence);
+    }
     // and the same selection ships once the fault is gone
-    exec("drop trigger falha");
+    hostDb->healShippedBox();
     EXPECT_EQ(run("Q_expedir", "1000"), "");
     EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote"), "5");
 }
 
-TEST_F(ShippingStatements, ReversalDeletesEveryShippedBoxOfTheOrderAndRefreshesEveryItem)
+TEST_P(ShippingStatements, ReversalDeletesEveryShippedBoxOfTheOrderAndRefreshesEveryItem)
 {
     // order 1004 has three shipped boxes on its two items
     ASSERT_EQ(run("Q_Estornar", "1004"), "");
-    EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote"), "0");
-    EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
-                  "('000000300002', '000000300003', '000000100007')"),
-              "0,0,0");
+    EXPECT_EQ(hostDb->committedColumn("select count(*) from kavro_ven.item_pedido_lote"), QStringList{"0"});
+    EXPECT_EQ(column("select expedido from kavro_pcp.lote_entrada where numero_caixa in "
+                     "('000000300002', '000000300003', '000000100007')"),
+              (QStringList{"0", "0", "0"}));
     EXPECT_EQ(column("select quantidade_expedida || '/' || peso_expedido from kavro_ven.item_pedido "
                      "where sequencial_pedido = 1004 order by 1"),
               (QStringList{"0/0", "0/0"}));
@@ -368,7 +409,7 @@ TEST_F(ShippingStatements, ReversalDeletesEveryShippedBoxOfTheOrderAndRefreshesE
               (QStringList{"0", "0"}));
 }
 
-TEST_F(ShippingStatements, SummaryListsEachProductWithItsBoxesAndWeights)
+TEST_P(ShippingStatements, SummaryListsEachProductWithItsBoxesAndWeights)
 {
     auto q = query("Q_Expedicao");
     q->setParam(QStringLiteral("sequencial_pedido"), QStringLiteral("1004"));

@@ -63,13 +63,16 @@ bool exists(const std::string& database)
     return found;
 }
 
-// One template per kind for the whole cluster, made once by kavro-hostdb's code under its final
-// name only when complete; each test copies it, which takes a fraction of making it.
-std::string templateFor(bool demo)
+// One template per data set for the whole cluster, made once by kavro-hostdb's code under its
+// final name only when complete; each test copies it, which takes a fraction of making it.
+std::string templateFor(const HostData& data)
 {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
-    const std::string name = demo ? "kavro_modelo_demo" : "kavro_modelo_vazio";
+    const std::string name = data.demo ? "kavro_modelo_demo"
+                             : data.orders == 0 && data.boxes == 0
+                                 ? "kavro_modelo_vazio"
+                                 : "kavro_modelo_" + std::to_string(data.orders) + "_" + std::to_string(data.boxes);
     const PgRolesLock roles;
     if (exists(name))
         return name;
@@ -77,9 +80,11 @@ std::string templateFor(bool demo)
     admin(PgCluster::instance().conninfo(), "drop database if exists " + making);
     admin(PgCluster::instance().conninfo(), "create database " + making);
     hostdb::server::ServerCreateOptions options;
-    options.demo = demo;
-    options.userPassword = kPgUserPassword;
-    options.rolePassword = kPgRolePassword;
+    options.demo = data.demo;
+    options.orders = data.orders;
+    options.boxes = data.boxes;
+    options.userPassword = kUserPassword;
+    options.rolePassword = kRolePassword;
     hostdb::server::create(PgCluster::instance().conninfo(making), options);
     admin(PgCluster::instance().conninfo(), "alter database " + making + " rename to " + name);
     return name;
@@ -132,10 +137,10 @@ PgRolesLock::~PgRolesLock()
     PQfinish(conn_);
 }
 
-PgHostDatabase::PgHostDatabase(bool demo)
+PgHostDatabase::PgHostDatabase(const HostData& data)
 {
     static std::atomic<int> count{0};
-    const std::string model = templateFor(demo);
+    const std::string model = templateFor(data);
     name_ = "kavro_teste_" + std::to_string(getpid()) + "_" + std::to_string(++count);
     admin(PgCluster::instance().conninfo(), "create database " + name_ + " template " + model);
 }
@@ -156,19 +161,56 @@ std::string PgHostDatabase::adminConninfo() const
 
 std::string PgHostDatabase::userConninfo() const
 {
-    return PgCluster::instance().conninfo(name_, hostdb::server::kServerUser, kPgUserPassword);
+    return PgCluster::instance().conninfo(name_, hostdb::server::kServerUser, kUserPassword);
 }
 
 pg_conn* connectAsHost(const PgHostDatabase& database)
 {
     hostdb::server::ServerConnection connection = hostdb::server::connect(database.userConninfo());
-    const char* values[] = {"KAVRO_USER", kPgRolePassword.c_str()};
+    const char* values[] = {"KAVRO_USER", kRolePassword.c_str()};
     PGresult* result = PQexecParams(connection.get(), "select kavro.set_role($1, $2)", 2, nullptr, values, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
     PQclear(result);
     if (!ok)
         throw std::runtime_error(PQerrorMessage(connection.get()));
     return connection.release();
+}
+
+void PgConnDeleter::operator()(pg_conn* conn) const
+{
+    PQfinish(conn);
+}
+
+PgConnPtr pgConnect(const std::string& conninfo)
+{
+    PgConnPtr conn(PQconnectdb(conninfo.c_str()));
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(conn.get()));
+    return conn;
+}
+
+void pgExec(pg_conn* conn, const std::string& sql)
+{
+    PGresult* result = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    PQclear(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQerrorMessage(conn) + std::string(" in ") + sql);
+}
+
+QStringList pgColumn(pg_conn* conn, const std::string& sql)
+{
+    PGresult* result = PQexec(conn, sql.c_str());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const std::string message = PQerrorMessage(conn);
+        PQclear(result);
+        throw std::runtime_error(message + " in " + sql);
+    }
+    QStringList values;
+    for (int row = 0; row < PQntuples(result); ++row)
+        values << QString::fromUtf8(PQgetvalue(result, row, 0));
+    PQclear(result);
+    return values;
 }
 
 } // namespace kavro::test

@@ -1,14 +1,15 @@
 #pragma once
 // A private PostgreSQL cluster for the tests, and fresh host databases on it.
 
+#include "support/HostData.h"
+
+#include <QStringList>
+#include <memory>
 #include <string>
 
 struct pg_conn;
 
 namespace kavro::test {
-
-inline const std::string kPgUserPassword = "senha-do-usuario";
-inline const std::string kPgRolePassword = "PAPELDOMODULO0123456789ABCDE";
 
 // The cluster of this test run: the one ctest started before the tests (scripts/pg-test-cluster.sh
 // in the folder KAVRO_PG_TEST_CLUSTER), or, for a test program run by itself, one started in a
@@ -48,11 +49,11 @@ private:
     pg_conn* conn_;
 };
 
-// A fresh host database on the cluster (the demo data set, or the database without data), made
-// by kavro-hostdb's own code and dropped when the object goes.
+// A fresh host database on the cluster, made by kavro-hostdb's own code and dropped when the
+// object goes.
 class PgHostDatabase {
 public:
-    explicit PgHostDatabase(bool demo = true);
+    explicit PgHostDatabase(const HostData& data = {});
     ~PgHostDatabase();
     PgHostDatabase(const PgHostDatabase&) = delete;
     PgHostDatabase& operator=(const PgHostDatabase&) = delete;
@@ -69,5 +70,17 @@ private:
 // A connection as the host's user with its role enabled, as the ERP hands it over. Owned: closed
 // by PQfinish.
 pg_conn* connectAsHost(const PgHostDatabase& database);
+
+struct PgConnDeleter {
+    void operator()(pg_conn* conn) const;
+};
+using PgConnPtr = std::unique_ptr<pg_conn, PgConnDeleter>;
+
+// A connection by a connection string; throws with libpq's message.
+PgConnPtr pgConnect(const std::string& conninfo);
+// Runs statements on a connection; throws with the server's message.
+void pgExec(pg_conn* conn, const std::string& sql);
+// The first column of every row, as text ("" for NULL).
+QStringList pgColumn(pg_conn* conn, const std::string& sql);
 
 } // namespace kavro::test

@@ -3,12 +3,12 @@
 // lock delays a shipment for as long as it holds it, up to the busy time-out, and past it the
 // shipment fails in Portuguese and records nothing.
 
+#include "WorkstationProcess.h"
 #include "support/NewHostDatabase.h"
 #include "support/TempDir.h"
 
 #include "hostdb/HostDatabase.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -24,68 +24,12 @@ namespace {
 const QString kShipped = QStringLiteral("Expedição Realizada com Sucesso!");
 const QString kBusy = QStringLiteral("O banco de dados está em uso por outra estação de trabalho. Tente novamente.");
 
-// The first box of the bulk set is 000010000001; any box fits any order.
-QStringList boxes(int first, int count)
-{
-    QStringList numbers;
-    for (int i = first; i < first + count; ++i)
-        numbers << QStringLiteral("%1").arg(10000000 + i, 12, 10, QLatin1Char('0'));
-    return numbers;
-}
-
-class Workstation {
+class Workstation : public test::WorkstationProcess {
 public:
     explicit Workstation(const std::filesystem::path& dir)
+        : WorkstationProcess({"--db", QString::fromStdString(dir.string())})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(KAVRO_WORKSTATION), {"--db", QString::fromStdString(dir.string())});
-        ready = answer() == "pronta";
     }
-    ~Workstation()
-    {
-        send("sair");
-        if (!process_.waitForFinished(30000))
-            process_.kill();
-    }
-
-    // Delivered at once, not when this process next waits for the workstation.
-    void send(const QString& command)
-    {
-        process_.write((command + '\n').toUtf8());
-        process_.waitForBytesWritten(5000);
-    }
-    // The next line the workstation answers.
-    QString answer()
-    {
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(60000))
-                return QStringLiteral("(sem resposta)");
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-    // What the windows said, once the command is done; `took` gets its milliseconds.
-    QString result(long* took = nullptr)
-    {
-        const QString line = answer();
-        if (took)
-            *took = line.section('\t', 0, 0).toLong();
-        return line.section('\t', 1);
-    }
-    // Validates the order and checks the boxes, ready to ship.
-    void prepare(int order, const QStringList& numbers)
-    {
-        send(QStringLiteral("pedido %1").arg(order));
-        EXPECT_EQ(result(), "");
-        send(QStringLiteral("caixas ") + numbers.join(' '));
-        EXPECT_EQ(result(), "");
-    }
-
-    bool ready = false;
-
-private:
-    QProcess process_;
 };
 
 class Workstations : public testing::Test {
@@ -117,7 +61,7 @@ protected:
     {
         Workstation station(dir / "host");
         EXPECT_TRUE(station.ready);
-        station.prepare(100001, boxes(1, 10));
+        station.prepare(100001, test::bulkBoxes(1, 10));
         hostExec("begin immediate; update kavro_fis.empresa set razao_social = razao_social;");
         station.send("expedir");
         std::thread release([this, hold] {
@@ -144,8 +88,8 @@ TEST_F(Workstations, TwoShippingDifferentBoxesAtTheSameMomentBothSucceed)
     constexpr int kRounds = 3;
     constexpr int kBoxes = 60;
     for (int round = 0; round < kRounds; ++round) {
-        first.prepare(100001, boxes(1 + 2 * round * kBoxes, kBoxes));
-        second.prepare(100002, boxes(1 + (2 * round + 1) * kBoxes, kBoxes));
+        first.prepare(100001, test::bulkBoxes(1 + 2 * round * kBoxes, kBoxes));
+        second.prepare(100002, test::bulkBoxes(1 + (2 * round + 1) * kBoxes, kBoxes));
         first.send("expedir");
         second.send("expedir");
         EXPECT_EQ(first.result(), kShipped) << "round " << round;

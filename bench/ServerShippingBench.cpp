@@ -1,0 +1,214 @@
+// The box check of N memo lines and the shipment of N boxes through the shipping screen on a host
+// database on a PostgreSQL server, with the floor of the box check measured in the same run: the
+// same lookups and selection-row inserts sent straight through libpq, in one transaction and
+// pipelined, so that the floor pays no round trip per line.
+//
+// The server comes from KAVRO_BENCH_SERVER, a libpq connection string whose user may create
+// databases, schemas and roles (scripts/pg-test-cluster.sh start DIR prints one for a private
+// cluster on a Unix socket). A database of its own is created for the run and dropped after it.
+
+#include "ShippingScreenRuns.h"
+
+#include "hostdb/ServerDatabase.h"
+#include "platform/db/Database.h"
+
+#include <kavro/KavroDbHandle.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+using namespace kavro;
+
+namespace {
+
+constexpr int kBoxes = 10000;
+constexpr const char* kPassword = "senha-do-benchmark";
+constexpr const char* kRolePassword = "PAPELDOBENCHMARK0123456789ABC";
+
+// The first of the bulk set's orders: one item per product, so every box fits it.
+const QString kOrder = QStringLiteral("100001");
+
+void run(PGconn* conn, const std::string& sql)
+{
+    PGresult* result = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    PQclear(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQerrorMessage(conn));
+}
+
+// A bulk host database of its own on the server, dropped at the end of the run.
+struct ServerDb {
+    std::string admin;
+    std::string name = "kavro_bench_" + std::to_string(getpid());
+
+    ServerDb() : admin(std::getenv("KAVRO_BENCH_SERVER"))
+    {
+        const hostdb::server::ServerConnection server = adminConnection();
+        run(server.get(), "create database " + name);
+        hostdb::server::ServerCreateOptions options;
+        options.orders = 100;
+        options.boxes = kBoxes;
+        options.userPassword = kPassword;
+        options.rolePassword = kRolePassword;
+        hostdb::server::create(conninfo() + " user=" + adminUser(server.get()), options);
+    }
+    ~ServerDb()
+    {
+        const hostdb::server::ServerConnection server = adminConnection();
+        PQclear(PQexec(server.get(), ("drop database if exists " + name + " with (force)").c_str()));
+    }
+
+    // The bench's database on the server of KAVRO_BENCH_SERVER, without its user.
+    std::string conninfo() const { return hostdb::server::serverPart(admin) + " dbname=" + name; }
+    static std::string adminUser(PGconn* conn) { return PQuser(conn); }
+
+    hostdb::server::ServerConnection adminConnection() const
+    {
+        hostdb::server::ServerConnection conn(PQconnectdb(admin.c_str()));
+        if (PQstatus(conn.get()) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(conn.get()));
+        return conn;
+    }
+
+    // A workstation's session: the host's user with the module's role enabled.
+    hostdb::server::ServerConnection workstation() const
+    {
+        hostdb::server::ServerConnection conn = hostdb::server::connect(conninfo(), {"kavro", kPassword});
+        const char* values[] = {"KAVRO_USER", kRolePassword};
+        PGresult* result = PQexecParams(conn.get(), "select kavro.set_role($1, $2)", 2, nullptr, values, nullptr, nullptr, 0);
+        const bool enabled = PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+        if (!enabled)
+            throw std::runtime_error(PQerrorMessage(conn.get()));
+        return conn;
+    }
+};
+
+ServerDb& serverDb()
+{
+    static ServerDb db;
+    return db;
+}
+
+// A workstation on the server with the screen on it, as after DBSync.
+struct Screen {
+    hostdb::server::ServerConnection host = serverDb().workstation();
+    KavroDbHandle handle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_POSTGRESQL, host.get()};
+    db::Database database{QStringLiteral("Data_Base")};
+    bench::Silent silent;
+    ui::DialogResponder* previous = ui::setDialogResponder(&silent);
+    shipping::TF_ImportaExpedicaoPedido form;
+
+    Screen()
+    {
+        database.attach(&handle);
+        form.EdtPedido->setText(kOrder);
+        form.bValidaPedidoClick();
+    }
+    ~Screen()
+    {
+        ui::setDialogResponder(previous);
+        database.detach();
+    }
+};
+
+void BM_ServerBoxCheck(benchmark::State& state)
+{
+    Screen screen;
+    bench::timeBoxCheck(state, screen.form);
+}
+BENCHMARK(BM_ServerBoxCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The floor: per line the box's lookup and its selection row's insert (written on the server only
+// where the box is found, so that nothing waits for the lookup's answer), all of a check in one
+// transaction and one pipeline, without the screen, the query layer or the memo.
+void BM_ServerBoxCheckFloor(benchmark::State& state)
+{
+    hostdb::server::ServerConnection host = serverDb().workstation();
+    PGconn* conn = host.get();
+    std::vector<QByteArray> lines;
+    for (const QString& line : bench::checkedBoxLines(static_cast<int>(state.range(0))))
+        lines.push_back(line.toUtf8());
+    const std::string found = "from kavro_pcp.lote_entrada l, kavro_mat.almoxarifado a where l.codigo_almoxarifado = "
+                              "a.codigo_almoxarifado and l.numero_caixa = $1::text and l.expedido = 0 and l.cancelado = 0";
+    const auto prepare = [&](const char* name, const std::string& sql) {
+        PGresult* result = PQprepare(conn, name, sql.c_str(), 1, nullptr);
+        if (PQresultStatus(result) != PGRES_COMMAND_OK)
+            state.SkipWithError(PQresultErrorMessage(result));
+        PQclear(result);
+    };
+    prepare("lookup", "select a.codigo_empresa " + found);
+    prepare("insert", "insert into kavro.clausula_in (caracter) select $1::text where exists (select 1 " + found
+                          + " and a.codigo_empresa = 1)");
+    PQenterPipelineMode(conn);
+    for (auto _ : state) {
+        PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryParams(conn, "delete from kavro.clausula_in", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        for (const QByteArray& line : lines) {
+            const char* value = line.constData();
+            PQsendQueryPrepared(conn, "lookup", 1, &value, nullptr, nullptr, 0);
+            PQsendQueryPrepared(conn, "insert", 1, &value, nullptr, nullptr, 0);
+        }
+        PQsendQueryParams(conn, "commit", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn);
+        int rows = 0;
+        for (bool synced = false; !synced;) {
+            PGresult* result = PQgetResult(conn);
+            if (!result)
+                continue; // the end of one statement's results
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_PIPELINE_SYNC)
+                synced = true;
+            else if (status == PGRES_TUPLES_OK)
+                rows += PQntuples(result);
+            else if (status != PGRES_COMMAND_OK)
+                state.SkipWithError(PQresultErrorMessage(result));
+            PQclear(result);
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    PQexitPipelineMode(conn);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ServerBoxCheckFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The shipment of N boxes, from the click to the summary; each round is reversed untimed.
+void BM_ServerShipment(benchmark::State& state)
+{
+    Screen screen;
+    bench::timeShipment(state, screen.form);
+}
+BENCHMARK(BM_ServerShipment)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("KAVRO_BENCH_SERVER")) {
+        std::fprintf(stderr, "Defina KAVRO_BENCH_SERVER com a cadeia de conexão de um servidor PostgreSQL cujo usuário "
+                             "possa criar bancos de dados, esquemas e papéis.\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kavro_server_shipping_bench: %s\n", error.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
