@@ -35,8 +35,8 @@ QString plainLineBreaks(QString text)
     return text;
 }
 
-// The window's pictures are read when it is first shown (showEvent): the window is made when the
-// module loads, and most sessions never show it.
+// The window is made when the module loads and most sessions never show it: its widgets and
+// pictures are made when it is first needed (makeParts).
 const QString kFundo = QStringLiteral(":/kavro_framework_errors/images/erro_fundo.png");
 const QString kSimbolo = QStringLiteral(":/kavro_framework_errors/images/erro_simbolo.png");
 
@@ -62,10 +62,24 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     setPalette(white);
     setFont(ui::formFont());
 
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TF_Erro::~TF_Erro() = default;
+
+bool TF_Erro::event(QEvent* event)
+{
+    return polishOnFirstUse(event) || QDialog::event(event);
+}
+
+void TF_Erro::makeParts()
+{
     Image1 = picture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(rect());
     Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(kFundo));
 
     SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -85,6 +99,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
     Image2 = picture(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(164, 14, 53, 57);
+    Image2->setPixmap(QPixmap(kSimbolo));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -114,19 +129,6 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
 
     Memo1->setFocus();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
-TF_Erro::~TF_Erro() = default;
-
-void TF_Erro::showEvent(QShowEvent* event)
-{
-    if (Image1->pixmap().isNull()) {
-        Image1->setPixmap(QPixmap(kFundo));
-        Image2->setPixmap(QPixmap(kSimbolo));
-    }
-    QDialog::showEvent(event);
 }
 
 QString TF_Erro::textoExibido() const

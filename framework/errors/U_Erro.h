@@ -6,6 +6,7 @@
 // lists them in the inconsistency report and clears them again, without showing this window.
 
 #include "platform/core/Exception.h"
+#include "platform/ui/FirstUse.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,7 +20,7 @@ class QPushButton;
 
 namespace kavro::errors {
 
-class TF_Erro : public QDialog {
+class TF_Erro : public QDialog, public ui::BuiltOnFirstUse {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
@@ -30,13 +31,13 @@ public:
     // handled once the current one is done.
     void Translate(QObject* sender, const kavro::Exception& e);
 
-    QLabel* Image1;
-    QPushButton* SpeedButton1;
-    QLabel* Image2;
-    QPlainTextEdit* Memo1;
-    QMenu* PopupMenu1;
-    QAction* Copiarinformaestcnicas1;
-    QAction* Fechar1;
+    ui::FirstUse<QLabel> Image1{this};
+    ui::FirstUse<QPushButton> SpeedButton1{this};
+    ui::FirstUse<QLabel> Image2{this};
+    ui::FirstUse<QPlainTextEdit> Memo1{this};
+    ui::FirstUse<QMenu> PopupMenu1{this};
+    ui::FirstUse<QAction> Copiarinformaestcnicas1{this};
+    ui::FirstUse<QAction> Fechar1{this};
 
     // The text shown in Memo1, its line breaks as CR LF.
     QString textoExibido() const;
@@ -47,7 +48,8 @@ public:
     void Copiarinformaestcnicas1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void makeParts() override;
 
 private:
     // An error as the window handles it: the message, and the technical detail when the message

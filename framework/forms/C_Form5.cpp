@@ -32,7 +32,7 @@ TF_Single_Form5::TF_Single_Form5(const QString& name, QWidget* parent) : TF_Glob
     setPalette(black);
 
     B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 65,
-                           style()->standardIcon(QStyle::SP_DialogCloseButton));
+                           ui::standardGlyph(*this, QStyle::SP_DialogCloseButton));
     connect(B_Sair, &QToolButton::clicked, this, ui::guard(this, [this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);

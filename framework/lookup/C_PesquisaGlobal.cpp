@@ -41,6 +41,13 @@ QString descending()
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_PesquisaGlobal", parent)
 {
+    resize(426, 336);
+    centerOnScreen(this);
+}
+
+void TF_PesquisaGlobal::makeParts()
+{
+    makeQuery();
     ToolBar1 = openToolBar("ToolBar1");
     addDialogButtons(ToolBar1);
     ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
@@ -72,7 +79,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_Pesquisa
     searchRow->addWidget(B_Pesquisa);
     stackRows(Panel1, modeRow, searchRow);
 
-    makeQuery();
     DBGrid1 = makeDbGrid();
 
     Pesquisar2 = makeMenus(QStringLiteral("&Pesquisar"), "Pesquisar2", QStringLiteral("&Localizar"));
@@ -82,8 +88,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupDialog("F_Pesquisa
     showMenuOn(Word_Search, PopupMenu2);
 
     stackParts(DBGrid1);
-    resize(426, 336);
-    centerOnScreen(this);
 
     connectCommon();
     connect(B_Pesquisa, &QToolButton::clicked, this, ui::guard(this, [this] { B_PesquisaClick(); }));

@@ -38,21 +38,22 @@ public:
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
 
-    QToolBar* ToolBar1;
-    QAction* ToolButton1;
-    QLabel* Label1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QToolButton* B_Pesquisa;
-    ui::DbGrid* DBGrid1;
-    QAction* Pesquisar2;
+    ui::FirstUse<QToolBar> ToolBar1{this};
+    ui::FirstUse<QAction> ToolButton1{this};
+    ui::FirstUse<QLabel> Label1{this};
+    ui::FirstUse<QRadioButton> RadioButton1{this};
+    ui::FirstUse<QRadioButton> RadioButton2{this};
+    ui::FirstUse<QRadioButton> RadioButton3{this};
+    ui::FirstUse<QToolButton> B_Pesquisa{this};
+    ui::FirstUse<ui::DbGrid> DBGrid1{this};
+    ui::FirstUse<QAction> Pesquisar2{this};
 
     int ResultField = 1;
     bool WordSearch = false;
     QWidget* TableForm = nullptr;
 
 protected:
+    void makeParts() override;
     void search() override;
     bool routeKey(QWidget* widget, const QKeyEvent& key) override;
 

@@ -31,6 +31,13 @@ QStringList comparisons()
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_PesquisaGlobal2", parent)
 {
+    resize(705, 440);
+    centerOnScreen(this);
+}
+
+void TF_PesquisaGlobal2::makeParts()
+{
+    makeQuery();
     ToolBar1 = openToolBar("ToolBar1");
     addDialogButtons(ToolBar1);
     ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
@@ -66,7 +73,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_Pesqui
     setTabOrder(RadioMaiuscula, RadioIdentico);
     setTabOrder(RadioIdentico, B_Pesquisa);
 
-    makeQuery();
     DBGrid1 = makeDbGrid();
 
     Localizar1 = makeMenus(QStringLiteral("&Pesquisar"), "Localizar1", QStringLiteral("&Localizar"));
@@ -77,8 +83,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : LookupDialog("F_Pesqui
     showMenuOn(Word_Search, PopupMenu2);
 
     stackParts(DBGrid1);
-    resize(705, 440);
-    centerOnScreen(this);
 
     connectCommon();
     connect(B_Pesquisa, &QToolButton::clicked, this, ui::guard(this, [this] { B_PesquisaClick(); }));

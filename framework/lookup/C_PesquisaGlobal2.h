@@ -33,16 +33,16 @@ public:
     void Word_SearchKeyDown(int key);
     void FormShow() override;
 
-    QToolBar* ToolBar1;
-    QAction* ToolButton1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QToolButton* B_Pesquisa;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioIdentico;
-    ui::DbGrid* DBGrid1;
-    QAction* Localizar1;
+    ui::FirstUse<QToolBar> ToolBar1{this};
+    ui::FirstUse<QAction> ToolButton1{this};
+    ui::FirstUse<QComboBox> ComboBox1{this};
+    ui::FirstUse<QComboBox> ComboBox2{this};
+    ui::FirstUse<QToolButton> B_Pesquisa{this};
+    ui::FirstUse<QRadioButton> RadioMinuscula{this};
+    ui::FirstUse<QRadioButton> RadioMaiuscula{this};
+    ui::FirstUse<QRadioButton> RadioIdentico{this};
+    ui::FirstUse<ui::DbGrid> DBGrid1{this};
+    ui::FirstUse<QAction> Localizar1{this};
 
     // Declared for the callers; the dialog does not read them.
     int ResultField = 0;
@@ -50,6 +50,7 @@ public:
     QWidget* TableForm = nullptr;
 
 protected:
+    void makeParts() override;
     void search() override;
     bool enterPressed(QWidget* widget, const QKeyEvent& key) override;
 };

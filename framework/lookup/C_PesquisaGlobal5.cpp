@@ -20,6 +20,13 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LocalizarDialog("F_PesquisaGlobal5", parent)
 {
+    resize(540, 438);
+    move(209, 128);
+}
+
+void TF_PesquisaGlobal5::makeParts()
+{
+    makeQuery();
     buildToolBar();
 
     makeSearchPanel(54);
@@ -41,7 +48,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LocalizarDialog("F_Pes
     setTabOrder(RadioMaiuscula, RadioMinuscula);
     setTabOrder(RadioMinuscula, RadioIdentico);
 
-    makeQuery();
     DBGrid1 = makeDbGrid();
     DBGrid1->setGridStyle(Qt::SolidLine);
 
@@ -51,8 +57,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : LocalizarDialog("F_Pes
     showMenuOn(Word_Search, PopupMenu2);
 
     stackParts(DBGrid1);
-    resize(540, 438);
-    move(209, 128);
 
     connectCommon();
     connectLocaliza();

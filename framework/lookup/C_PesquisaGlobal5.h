@@ -32,7 +32,7 @@ public:
     void FormShow() override;
     void QueryAfterOpen();
 
-    ui::DbGrid* DBGrid1;
+    ui::FirstUse<ui::DbGrid> DBGrid1{this};
 
     // Declared for the callers; the dialog does not read them.
     int ResultField = 0;
@@ -40,6 +40,7 @@ public:
     QWidget* TableForm = nullptr;
 
 protected:
+    void makeParts() override;
     QAbstractItemView* listView() const override;
 };
 

@@ -59,6 +59,14 @@ QToolButton* barButton(const char* name, const QString& glyph, const QString& hi
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LocalizarDialog("F_PesquisaGlobal5Report", parent)
 {
+    resize(526, 380);
+    centerOnScreen(this);
+    FormCreate();
+}
+
+void TF_PesquisaGlobal5Report::makeParts()
+{
+    makeQuery();
     buildToolBar();
 
     makeSearchPanel(57);
@@ -104,7 +112,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LocalizarD
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Word_Search);
 
-    makeQuery();
     cxGrid1 = new ui::CxGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = cxGrid1->view();
@@ -146,8 +153,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LocalizarD
     showMenuOn(Word_Search, PopupMenu2);
 
     stackParts(cxGrid1, pnlMultiplasSelecao);
-    resize(526, 380);
-    centerOnScreen(this);
 
     connectCommon();
     connectLocaliza();
@@ -167,7 +172,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : LocalizarD
     });
 
     watchKeys();
-    FormCreate();
 }
 
 void TF_PesquisaGlobal5Report::FormCreate()

@@ -64,18 +64,18 @@ public:
     void cxGrid1DBTableView1DblClick();
     void B_OKClick() override;
 
-    QFrame* Panel3;
-    QFrame* Panel4;
-    QFrame* Panel5;
-    QFrame* pnlAtivo;
-    QCheckBox* chkAtivos;
-    QCheckBox* chkInativos;
-    QFrame* pnlMultiplasSelecao;
-    QToolButton* b_SelecionarTodos;
-    QToolButton* b_DesmarcarTodos;
-    QToolButton* b_InverterSelecao;
-    ui::CxGrid* cxGrid1;
-    QTableView* cxGrid1DBTableView1;
+    ui::FirstUse<QFrame> Panel3{this};
+    ui::FirstUse<QFrame> Panel4{this};
+    ui::FirstUse<QFrame> Panel5{this};
+    ui::FirstUse<QFrame> pnlAtivo{this};
+    ui::FirstUse<QCheckBox> chkAtivos{this};
+    ui::FirstUse<QCheckBox> chkInativos{this};
+    ui::FirstUse<QFrame> pnlMultiplasSelecao{this};
+    ui::FirstUse<QToolButton> b_SelecionarTodos{this};
+    ui::FirstUse<QToolButton> b_DesmarcarTodos{this};
+    ui::FirstUse<QToolButton> b_InverterSelecao{this};
+    ui::FirstUse<ui::CxGrid> cxGrid1{this};
+    ui::FirstUse<QTableView> cxGrid1DBTableView1{this};
 
     // The grid's columns: the mark, nine data columns and the hidden active flag.
     static constexpr int grdColunSelecionado = 0;
@@ -84,6 +84,7 @@ public:
     void done(int result) override;
 
 protected:
+    void makeParts() override;
     QAbstractItemView* listView() const override;
     void showEvent(QShowEvent* event) override;
 

@@ -100,6 +100,7 @@ void LocalizarDialog::connectLocaliza()
 
 void LocalizarDialog::showSearch(bool on)
 {
+    buildParts(); // the Localizar button's action is reached directly
     localizaAction_->setVisible(on);
     Panel1->setVisible(on);
     Pesquisar1->setEnabled(on);

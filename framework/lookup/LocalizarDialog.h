@@ -20,16 +20,16 @@ public:
     void Word_SearchChange();
     void Word_SearchKeyDown(int key);
 
-    QToolBar* ToolBar2 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QAction* ToolButton2 = nullptr;
-    QToolButton* B_Localiza = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
-    QAction* Localizar1 = nullptr;
+    ui::FirstUse<QToolBar> ToolBar2{this};
+    ui::FirstUse<QFrame> Panel2{this};
+    ui::FirstUse<QAction> ToolButton2{this};
+    ui::FirstUse<QToolButton> B_Localiza{this};
+    ui::FirstUse<QComboBox> ComboBox1{this};
+    ui::FirstUse<QComboBox> ComboBox2{this};
+    ui::FirstUse<QRadioButton> RadioMaiuscula{this};
+    ui::FirstUse<QRadioButton> RadioMinuscula{this};
+    ui::FirstUse<QRadioButton> RadioIdentico{this};
+    ui::FirstUse<QAction> Localizar1{this};
 
     // The search-mode flag that every Open sets, 1 in word-search mode.
     int Tag = 0;

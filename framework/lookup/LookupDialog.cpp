@@ -204,6 +204,11 @@ void LookupDialog::confirmLoneRow(QAbstractItemView* view, const QModelIndex& fi
     throw EAbort();
 }
 
+bool LookupDialog::event(QEvent* event)
+{
+    return polishOnFirstUse(event) || QDialog::event(event);
+}
+
 void LookupDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -5,6 +5,7 @@
 // order its controls take the focus, and says what a search is and where Enter goes.
 
 #include "LookupText.h"
+#include "platform/ui/FirstUse.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -29,7 +30,7 @@ class DbGrid;
 
 namespace kavro::lookup {
 
-class LookupDialog : public QDialog {
+class LookupDialog : public QDialog, public ui::BuiltOnFirstUse {
     Q_OBJECT
 public:
     // Event handlers every dialog has.
@@ -40,21 +41,21 @@ public:
     void Cancela1Click();
     void Pesquisar1Click();
 
-    QFrame* Panel_ToolBar = nullptr;
-    QFrame* Panel_TopToolBar = nullptr;
-    QFrame* Bevel_Panel = nullptr;
-    QToolButton* B_OK = nullptr;
-    QToolButton* B_Cancela = nullptr;
-    QToolButton* B_Tabela = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLineEdit* Word_Search = nullptr;
-    db::Query* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
+    ui::FirstUse<QFrame> Panel_ToolBar{this};
+    ui::FirstUse<QFrame> Panel_TopToolBar{this};
+    ui::FirstUse<QFrame> Bevel_Panel{this};
+    ui::FirstUse<QToolButton> B_OK{this};
+    ui::FirstUse<QToolButton> B_Cancela{this};
+    ui::FirstUse<QToolButton> B_Tabela{this};
+    ui::FirstUse<QFrame> Panel1{this};
+    ui::FirstUse<QLineEdit> Word_Search{this};
+    ui::FirstUse<QMenu> PopupMenu1{this};
+    ui::FirstUse<QAction> Pesquisar1{this};
+    ui::FirstUse<QAction> N1{this};
+    ui::FirstUse<QAction> OK1{this};
+    ui::FirstUse<QAction> Cancela1{this};
+    ui::FirstUse<QMenu> PopupMenu2{this};
+    ui::FirstUse<db::Query> Query{this};
 
 protected:
     // Names the dialog `name`, captioned "Pesquisa ".
@@ -116,6 +117,7 @@ protected:
     // several `first` becomes current and the handler stops there.
     void confirmLoneRow(QAbstractItemView* view, const QModelIndex& first);
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -16,6 +16,14 @@ QRect contentArea(const QWidget& button)
 }
 } // namespace
 
+QIcon standardGlyph(const QWidget& widget, QStyle::StandardPixmap which)
+{
+    QStyle* style = widget.style();
+    if (widget.devicePixelRatio() > 1)
+        return style->standardIcon(which, nullptr, &widget);
+    return QIcon(style->standardPixmap(which, nullptr, &widget));
+}
+
 FlatToolButton::FlatToolButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);

@@ -4,6 +4,7 @@
 // flat buttons it never takes the keyboard focus, so a click leaves the focus where the user
 // was typing.
 
+#include <QStyle>
 #include <QToolButton>
 
 namespace kavro::ui {
@@ -23,5 +24,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The style's standard picture `which` as a flat button's glyph. The style's own icon reads every
+// size it has (up to 128 pixels) from its files as soon as it is made; the glyph is drawn at 12
+// pixels, so on an ordinary screen only the style's small picture is read.
+QIcon standardGlyph(const QWidget& widget, QStyle::StandardPixmap which);
 
 } // namespace kavro::ui

@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/FlatToolButton.h"
 #include "session/SessionQueries.h"
 
 #include <QFocusEvent>
@@ -67,15 +68,14 @@ TF_ImportaExpedicaoPedido::TF_ImportaExpedicaoPedido(QWidget* parent)
 
 void TF_ImportaExpedicaoPedido::buildToolBar()
 {
-    QStyle* s = style();
     bValidaPedido = addToolButton(QStringLiteral("bValidaPedido"), QStringLiteral("&Validar Pedido"),
-                                  QStringLiteral("Validar pedido informado"), 104, s->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                  QStringLiteral("Validar pedido informado"), 104, ui::standardGlyph(*this, QStyle::SP_FileDialogDetailedView));
     bValidaCodigoBarras = addToolButton(QStringLiteral("bValidaCodigoBarras"), QStringLiteral("Validar &Código de Barras"),
-                                        QStringLiteral("Validar Códigos de Barra"), 168, s->standardIcon(QStyle::SP_FileDialogContentsView));
+                                        QStringLiteral("Validar Códigos de Barra"), 168, ui::standardGlyph(*this, QStyle::SP_FileDialogContentsView));
     bExpedir = addToolButton(QStringLiteral("bExpedir"), QStringLiteral("&Expedir"), QStringLiteral("Executar Expedição"), 65,
-                             s->standardIcon(QStyle::SP_DialogApplyButton));
+                             ui::standardGlyph(*this, QStyle::SP_DialogApplyButton));
     bEstornar = addToolButton(QStringLiteral("bEstornar"), QStringLiteral("E&stornar"), QStringLiteral("Executar Estorno"), 65,
-                              s->standardIcon(QStyle::SP_BrowserReload));
+                              ui::standardGlyph(*this, QStyle::SP_BrowserReload));
     bValidaCodigoBarras->setEnabled(false);
     bExpedir->setEnabled(false);
     bEstornar->setEnabled(false);

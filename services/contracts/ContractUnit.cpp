@@ -42,6 +42,7 @@ template <class T> const T& ContractUnit::keep(std::unique_ptr<T> type, QString 
     if (externalName == kept.name())
         externalName.clear();
     declarations_.push_back(Declaration{&kept, std::move(xmlNamespace), std::move(externalName)});
+    byName_.insert(QStringView(kept.name()), &kept);
     owned_.push_back(std::move(type));
     return kept;
 }
@@ -121,10 +122,7 @@ const ContractUnit::Declaration* ContractUnit::declarationOf(const SoapType& typ
 
 const SoapType* ContractUnit::find(QStringView name) const
 {
-    for (const Declaration& d : declarations_)
-        if (d.type->name() == name)
-            return d.type;
-    return nullptr;
+    return byName_.value(name, nullptr);
 }
 
 const SoapType& ContractUnit::type(QStringView name) const

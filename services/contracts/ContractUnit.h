@@ -7,6 +7,7 @@
 #include "platform/soap/InterfaceType.h"
 #include "platform/soap/SoapTypes.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QUuid>
 #include <deque>
@@ -151,6 +152,8 @@ private:
     QString name_;
     std::deque<std::unique_ptr<soap::SoapType>> owned_;
     std::deque<Declaration> declarations_;
+    // The declared types by name, each name pointing into its type.
+    QHash<QStringView, const soap::SoapType*> byName_;
     std::deque<DeclaredInterface> interfaces_;
     QStringList unknownMetadata_;
 };

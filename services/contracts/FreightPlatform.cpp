@@ -100,6 +100,21 @@ QString envelopeName(const EnvelopeOf& e)
     return QStringLiteral("RetornoOf") + QLatin1StringView(e.objeto) + QLatin1StringView(e.suffix);
 }
 
+// Whether `name` is envelopeName(e), compared piece by piece: the look-up runs for the result of
+// every operation while the units load, and building each candidate's name cost more than the
+// rest of the registration.
+bool hasEnvelopeName(const EnvelopeOf& e, QStringView name)
+{
+    const bool page = e.holds == Holds::Page;
+    for (const char* piece : {"RetornoOf", page ? "PaginacaoOf" : "", e.objeto, e.suffix, page ? PageSuffix : ""}) {
+        const QLatin1StringView text(piece);
+        if (!name.startsWith(text))
+            return false;
+        name = name.sliced(text.size());
+    }
+    return name.isEmpty();
+}
+
 // The namespace a suffix stands for, where it is known: the cargo service's data contracts,
 // the page namespace, and the arrays namespace of ArrayOfstring. Empty otherwise.
 QString namespaceOfSuffix(const QString& suffix)
@@ -172,10 +187,10 @@ const SoapType* FreightUnit::declareOnDemand(QStringView name)
 {
     if (!name.endsWith(u'2'))
         return nullptr;
-    const QString xmlName = name.chopped(1).toString();
     for (const EnvelopeOf& e : Envelopes) {
-        if (envelopeName(e) != xmlName)
+        if (!hasEnvelopeName(e, name.chopped(1)))
             continue;
+        const QString xmlName = name.chopped(1).toString();
         const QLatin1StringView objeto(e.objeto);
         const SoapType* held = nullptr;
         QString itemName;

@@ -1,5 +1,6 @@
-// The dialogs as the loaded module creates them: built while the library loads, they must come
-// up complete, and a caller outside the library can run a lookup through Qt's meta-object call.
+// The dialogs as the loaded module creates them: made while the library loads, they come up
+// complete when first polished (as every showing does first), and a caller outside the library
+// can run a lookup through Qt's meta-object call.
 
 #include "support/TopLevel.h"
 #include "session/HostDbFixture.h"
@@ -28,6 +29,7 @@ TEST_F(ModuleLookupTest, TheLoadedModuleRunsItsOwnLookup)
     for (const char* name : {"F_PesquisaGlobal5", "F_PesquisaGlobal2", "F_PesquisaGlobal5Report"}) {
         QWidget* dialog = topLevel(QString::fromLatin1(name));
         ASSERT_NE(dialog, nullptr) << name;
+        dialog->ensurePolished();
         EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("ComboBox2"))->count(), 9) << name;
     }
 
