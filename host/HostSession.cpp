@@ -1,7 +1,9 @@
 #include "HostSession.h"
 
+#include "hostdb/ServerSql.h"
+#include "hostdb/Sql.h"
+
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
@@ -10,27 +12,7 @@
 
 namespace kavro::host {
 
-namespace {
-
-// Runs one statement with text parameters on the server; throws with the server's message.
-void serverExec(PGconn* conn, const std::string& sql, const std::vector<std::string>& params = {})
-{
-    std::vector<const char*> values;
-    for (const std::string& value : params)
-        values.push_back(value.c_str());
-    PGresult* result = params.empty() ? PQexec(conn, sql.c_str())
-                                      : PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(),
-                                                     nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result);
-    const std::string message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)
-                                    ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)
-                                    : PQerrorMessage(conn);
-    PQclear(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(message);
-}
-
-} // namespace
+namespace pq = hostdb::server::pq;
 
 HostSession::HostSession(const std::filesystem::path& dir) : settingsFile_(dir / hostdb::kSettingsFile)
 {
@@ -51,9 +33,9 @@ HostSession HostSession::onServer(const std::string& conninfo, const std::filesy
         conninfo, hostdb::Login{settings.value("USER NAME").value_or(""), settings.value("PASSWORD").value_or("")});
     session.userName_ = PQuser(session.server_.get());
     try {
-        serverExec(session.server_.get(), "select kavro.set_role($1, $2)",
-                   {settings.value("ROLE NAME").value_or(""), settings.value("ROLE PASSWORD").value_or("")});
-    } catch (const std::runtime_error& error) {
+        pq::query(session.server_.get(), "select kavro.set_role($1, $2)",
+                  {settings.value("ROLE NAME").value_or(""), settings.value("ROLE PASSWORD").value_or("")});
+    } catch (const hostdb::HostDbError& error) {
         throw std::runtime_error(std::string("o papel do módulo não pôde ser habilitado: ") + error.what());
     }
     session.handle_ = KavroDbHandle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_POSTGRESQL, session.server_.get()};
@@ -78,43 +60,24 @@ void HostSession::writeHandover(int language, int company)
     if (onServer()) {
         int order = 0;
         for (const auto& [name, value] : parameters)
-            serverExec(server_.get(), "insert into kavro.kavro_session(name, c_value, n_value) values($1, $2, $3)",
-                       {"*BDE*" + name, value, std::to_string(++order)});
+            pq::query(server_.get(), "insert into kavro.kavro_session(name, c_value, n_value) values($1, $2, $3)",
+                      {"*BDE*" + name, value, std::to_string(++order)});
         return;
     }
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(connection(), "insert into kavro.kavro_session(name, c_value, n_value) values(?1, ?2, ?3)", -1,
-                           &insert, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(connection()));
-    int order = 0;
+    hostdb::sql::Statement insert(connection(), "insert into kavro.kavro_session(name, c_value, n_value) values(?1, ?2, ?3)");
+    std::int64_t order = 0;
     for (const auto& [name, value] : parameters) {
-        const std::string row = "*BDE*" + name;
-        sqlite3_bind_text(insert, 1, row.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 3, ++order);
-        const int rc = sqlite3_step(insert);
-        sqlite3_reset(insert);
-        if (rc != SQLITE_DONE) {
-            const std::string message = sqlite3_errmsg(connection());
-            sqlite3_finalize(insert);
-            throw std::runtime_error(message);
-        }
+        insert.reset();
+        insert.bind(1, "*BDE*" + name).bind(2, value).bind(3, ++order).run();
     }
-    sqlite3_finalize(insert);
 }
 
 void HostSession::execute(const std::string& sql)
 {
-    if (onServer()) {
-        serverExec(server_.get(), sql);
-        return;
-    }
-    char* error = nullptr;
-    if (sqlite3_exec(connection(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errmsg(connection());
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
+    if (onServer())
+        pq::exec(server_.get(), sql);
+    else
+        hostdb::sql::exec(connection(), sql);
 }
 
 } // namespace kavro::host

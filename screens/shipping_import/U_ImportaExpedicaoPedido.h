@@ -110,7 +110,7 @@ private:
     void insertSelection(std::span<const QStringView> caixas);
     // Colours the rejected lines and shows the counts below the memo.
     void showCheckResult(qsizetype accepted, const std::vector<int>& rejected);
-    // Empties the selection table and reopens Q_InsereCodigoBarra to append to it.
+    // Empties the selection table.
     void clearSelection();
     // Refuses a shipment of boxes that were not checked for the order being shipped.
     void requireBoxesCheckedFor(double pedido) const;

@@ -175,8 +175,6 @@ void TF_ImportaExpedicaoPedido::clearSelection()
     db::Query limpa(dataBase());
     limpa.setStatement(shippingStatement("LimpaClausulaIn"));
     limpa.execSQL();
-    Q_InsereCodigoBarra->close();
-    Q_InsereCodigoBarra->open();
 }
 
 void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
