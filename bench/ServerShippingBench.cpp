@@ -10,12 +10,8 @@
 #include "ShippingScreenRuns.h"
 
 #include "hostdb/ServerDatabase.h"
-#include "platform/db/Database.h"
-
-#include <kavro/KavroDbHandle.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -33,9 +29,6 @@ namespace {
 constexpr int kBoxes = 10000;
 constexpr const char* kPassword = "senha-do-benchmark";
 constexpr const char* kRolePassword = "PAPELDOBENCHMARK0123456789ABC";
-
-// The first of the bulk set's orders: one item per product, so every box fits it.
-const QString kOrder = QStringLiteral("100001");
 
 void run(PGconn* conn, const std::string& sql)
 {
@@ -101,31 +94,12 @@ ServerDb& serverDb()
 }
 
 // A workstation on the server with the screen on it, as after DBSync.
-struct Screen {
-    hostdb::server::ServerConnection host = serverDb().workstation();
-    KavroDbHandle handle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_POSTGRESQL, host.get()};
-    db::Database database{QStringLiteral("Data_Base")};
-    bench::Silent silent;
-    ui::DialogResponder* previous = ui::setDialogResponder(&silent);
-    shipping::TF_ImportaExpedicaoPedido form;
-
-    Screen()
-    {
-        database.attach(&handle);
-        form.EdtPedido->setText(kOrder);
-        form.bValidaPedidoClick();
-    }
-    ~Screen()
-    {
-        ui::setDialogResponder(previous);
-        database.detach();
-    }
-};
+using Screen = bench::ShippingScreen<hostdb::server::ServerConnection>;
 
 void BM_ServerBoxCheck(benchmark::State& state)
 {
-    Screen screen;
-    bench::timeBoxCheck(state, screen.form);
+    Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
+    bench::timeBoxCheck(state, screen.form, bench::checkedBoxLines(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ServerBoxCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -185,8 +159,8 @@ BENCHMARK(BM_ServerBoxCheckFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 // The shipment of N boxes, from the click to the summary; each round is reversed untimed.
 void BM_ServerShipment(benchmark::State& state)
 {
-    Screen screen;
-    bench::timeShipment(state, screen.form);
+    Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
+    bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment);
 }
 BENCHMARK(BM_ServerShipment)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

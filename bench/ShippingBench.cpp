@@ -8,17 +8,12 @@
 // Memory: peak_rss_mb is the process's peak; run one benchmark per process
 // (--benchmark_filter) to compare the screen's with its floor's.
 
-#include "hostdb/HostDatabase.h"
-#include "platform/db/Database.h"
-#include "platform/ui/CxMemo.h"
-#include "platform/ui/Dialogs.h"
-#include "screens/shipping_import/ShippingStatements.h"
-#include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
+#include "ShippingScreenRuns.h"
 
-#include <kavro/KavroDbHandle.h>
+#include "hostdb/HostDatabase.h"
+#include "screens/shipping_import/ShippingStatements.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -47,15 +42,6 @@ constexpr long long kFirstOtherBoxNumber = 50000001; // company 2's, added here
 constexpr const char* kPassword = "senha-do-benchmark";
 
 std::string self; // this program, run again as a child
-
-// The first of the bulk set's orders, of company 1: one item per product, so every box fits it.
-const QString kOrder = QStringLiteral("100001");
-
-class Silent : public ui::DialogResponder {
-public:
-    void message(ui::MessageIcon, const QString&) override {}
-    int exec(QDialog&) override { return 0; }
-};
 
 [[noreturn]] void sqliteFailed(sqlite3* db, const char* what)
 {
@@ -145,8 +131,8 @@ struct HostDb {
                                             "'2026-03-01 06:00:00', 0.4)"));
         for (int b = 0; b < kBoxes; ++b) {
             sqlite3_bind_int64(box.get(), 1, 50000001 + b);
-            const std::string number = boxNumber(kFirstOtherBoxNumber + b);
-            sqlite3_bind_text(box.get(), 2, number.c_str(), int(number.size()), SQLITE_TRANSIENT);
+            const QByteArray number = bench::boxNumber(kFirstOtherBoxNumber + b).toUtf8();
+            sqlite3_bind_text(box.get(), 2, number.constData(), int(number.size()), SQLITE_TRANSIENT);
             box.step();
             box.reset();
         }
@@ -154,19 +140,12 @@ struct HostDb {
     }
 
     hostdb::Connection connect() const { return hostdb::connect(path(), hostdb::Login{"KAVRO", kPassword}); }
-
-    static std::string boxNumber(long long n) { return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')).toStdString(); }
 };
 
 HostDb& hostDb()
 {
     static HostDb db;
     return db;
-}
-
-QString boxNumber(long long n)
-{
-    return QString::fromStdString(HostDb::boxNumber(n));
 }
 
 // What the operator reads into the memo.
@@ -179,23 +158,21 @@ enum class Mix {
 
 QStringList boxLines(Mix mix, int count)
 {
+    switch (mix) {
+    case Mix::TenthUnknown:
+        return bench::checkedBoxLines(count);
+    case Mix::AllAccepted:
+        return bench::bulkBoxLines(count);
+    case Mix::AllMarked:
+        break;
+    }
     QStringList lines;
     lines.reserve(count);
     for (int i = 0; i < count; ++i) {
-        switch (mix) {
-        case Mix::TenthUnknown:
-            lines << (i % 10 == 9 ? QString::number(900000000000LL + i) : boxNumber(kFirstBoxNumber + i));
-            break;
-        case Mix::AllMarked:
-            lines << (i == 0       ? boxNumber(kFirstBoxNumber)
-                      : i % 3 == 1 ? QString::number(900000000000LL + i)
-                      : i % 3 == 2 ? boxNumber(kFirstOtherBoxNumber + i)
-                                   : QStringLiteral(" %1 ").arg(boxNumber(kFirstBoxNumber)));
-            break;
-        case Mix::AllAccepted:
-            lines << boxNumber(kFirstBoxNumber + i);
-            break;
-        }
+        lines << (i == 0       ? bench::boxNumber(kFirstBoxNumber)
+                  : i % 3 == 1 ? QString::number(900000000000LL + i)
+                  : i % 3 == 2 ? bench::boxNumber(kFirstOtherBoxNumber + i)
+                               : QStringLiteral(" %1 ").arg(bench::boxNumber(kFirstBoxNumber)));
     }
     return lines;
 }
@@ -226,37 +203,10 @@ void needApplication()
 }
 
 // A session on the bulk database with the screen on it, as after DBSync.
-struct Screen {
-    bool application = (needApplication(), true);
-    hostdb::Connection host = hostDb().connect();
-    KavroDbHandle handle{KAVRO_DB_HANDLE_MAGIC, KAVRO_DB_DRIVER_SQLITE, host.get()};
-    db::Database database{QStringLiteral("Data_Base")};
-    Silent silent;
-    ui::DialogResponder* previous = ui::setDialogResponder(&silent);
-    shipping::TF_ImportaExpedicaoPedido form;
-
+struct Screen : bench::ShippingScreen<hostdb::Connection> {
     explicit Screen(bool visible = false)
+        : ShippingScreen((needApplication(), hostDb().connect()), KAVRO_DB_DRIVER_SQLITE, visible)
     {
-        database.attach(&handle);
-        if (visible) {
-            form.show();
-            QCoreApplication::processEvents();
-        }
-        form.EdtPedido->setText(kOrder);
-        form.bValidaPedidoClick();
-    }
-    ~Screen()
-    {
-        ui::setDialogResponder(previous);
-        database.detach();
-    }
-
-    // The box check as the operator starts it; a visible screen is painted again before it ends.
-    void check()
-    {
-        form.bValidaCodigoBarrasClick();
-        if (form.isVisible())
-            QCoreApplication::processEvents();
     }
 };
 
@@ -284,7 +234,7 @@ int printScreenSelection(Mix mix, int count)
 {
     Screen screen;
     screen.form.cxMemoCodigoBarras->setLines(boxLines(mix, count));
-    screen.check();
+    bench::checkBoxes(screen.form);
     for (const QString& row : selectionRows(screen.host.get()))
         std::printf("%s\n", row.toUtf8().constData());
     return 0;
@@ -293,14 +243,7 @@ int printScreenSelection(Mix mix, int count)
 void BM_BoxCheck(benchmark::State& state, Mix mix, bool visible)
 {
     Screen screen(visible);
-    const QStringList lines = boxLines(mix, int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.form.cxMemoCodigoBarras->setLines(lines);
-        state.ResumeTiming();
-        screen.check();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::timeBoxCheck(state, screen.form, boxLines(mix, int(state.range(0))));
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
@@ -404,41 +347,16 @@ BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, tenth_unknown, Mix::TenthUnknown)-
 BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, all_marked, Mix::AllMarked)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_BoxCheckFloorLineByLine, all_accepted, Mix::AllAccepted)->Apply(sizes);
 
-// Each round checks N boxes of the order, ships them and reverses the shipment; only `timed` is
-// measured: the shipment from the click to the summary, or the reversal from the click to the
-// emptied summary.
-enum class Step { Shipment, Reversal };
-
-void shipAndReverse(benchmark::State& state, Step timed)
-{
-    Screen screen;
-    const QStringList lines = boxLines(Mix::AllAccepted, int(state.range(0)));
-    const auto run = [&](Step step, auto action) {
-        if (step != timed)
-            state.PauseTiming();
-        action();
-        if (step != timed)
-            state.ResumeTiming();
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.form.cxMemoCodigoBarras->setLines(lines);
-        screen.form.bValidaCodigoBarrasClick();
-        state.ResumeTiming();
-        run(Step::Shipment, [&] { screen.form.bExpedirClick(); });
-        run(Step::Reversal, [&] { screen.form.bEstornarClick(); });
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 void BM_Shipment(benchmark::State& state)
 {
-    shipAndReverse(state, Step::Shipment);
+    Screen screen;
+    bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment);
 }
 
 void BM_Reversal(benchmark::State& state)
 {
-    shipAndReverse(state, Step::Reversal);
+    Screen screen;
+    bench::timeShipAndReverse(state, screen.form, bench::Step::Reversal);
 }
 
 BENCHMARK(BM_Shipment)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,27 @@
 #pragma once
-// What the shipping screen's benchmarks time, on either database: the box check of N memo lines
-// and the shipment of N boxes, each from the click to the screen's answer.
+// What the shipping screen's benchmarks share, on either database: the screen on a host
+// connection, the bulk set's box lines, and the runs they time (the box check of N memo lines,
+// and a round of check, shipment and reversal), each from the click to the screen's answer.
 
+#include "platform/db/Database.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 
+#include <kavro/KavroDbHandle.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <utility>
+
 namespace kavro::bench {
+
+// The first of the bulk set's orders, of company 1: one item per product, so every box fits it.
+inline const QString kOrder = QStringLiteral("100001");
 
 // Answers every message and dialog at once, so that a run never waits for a person.
 class Silent : public ui::DialogResponder {
@@ -18,13 +30,56 @@ public:
     int exec(QDialog&) override { return 0; }
 };
 
+// A session on a host database with the screen on it and the order chosen, as after DBSync.
+// `Connection` owns the driver's native connection and hands it out with get().
+template <typename Connection>
+struct ShippingScreen {
+    Connection host;
+    KavroDbHandle handle;
+    db::Database database{QStringLiteral("Data_Base")};
+    Silent silent;
+    ui::DialogResponder* previous = ui::setDialogResponder(&silent);
+    shipping::TF_ImportaExpedicaoPedido form;
+
+    ShippingScreen(Connection connection, std::uint32_t driver, bool visible = false)
+        : host(std::move(connection)), handle{KAVRO_DB_HANDLE_MAGIC, driver, host.get()}
+    {
+        database.attach(&handle);
+        if (visible) {
+            form.show();
+            QCoreApplication::processEvents();
+        }
+        form.EdtPedido->setText(kOrder);
+        form.bValidaPedidoClick();
+    }
+    ~ShippingScreen()
+    {
+        ui::setDialogResponder(previous);
+        database.detach();
+    }
+};
+
+// The box check as the operator starts it; a visible screen is painted again before it ends.
+inline void checkBoxes(shipping::TF_ImportaExpedicaoPedido& form)
+{
+    form.bValidaCodigoBarrasClick();
+    if (form.isVisible())
+        QCoreApplication::processEvents();
+}
+
+// The bulk set's box number n, as the memo holds it.
+inline QString boxNumber(long long n)
+{
+    return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+
 // N box numbers of the bulk set, the first being 000010000001.
 inline QStringList bulkBoxLines(int count)
 {
     QStringList lines;
     lines.reserve(count);
     for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("%1").arg(10000000LL + i, 12, 10, QLatin1Char('0'));
+        lines << boxNumber(10000000LL + i);
     return lines;
 }
 
@@ -38,31 +93,40 @@ inline QStringList checkedBoxLines(int count)
     return lines;
 }
 
-inline void timeBoxCheck(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form)
+// The box check of `lines`, each round from a freshly filled memo.
+inline void timeBoxCheck(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, const QStringList& lines)
 {
-    const QStringList lines = checkedBoxLines(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         form.cxMemoCodigoBarras->setLines(lines);
         state.ResumeTiming();
-        form.bValidaCodigoBarrasClick();
+        checkBoxes(form);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Each shipment is checked before and reversed after, untimed.
-inline void timeShipment(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form)
+// Each round checks N boxes of the order, ships them and reverses the shipment; only `timed` is
+// measured: the shipment from the click to the summary, or the reversal from the click to the
+// emptied summary.
+enum class Step { Shipment, Reversal };
+
+inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, Step timed)
 {
     const QStringList lines = bulkBoxLines(static_cast<int>(state.range(0)));
+    const auto run = [&](Step step, auto action) {
+        if (step != timed)
+            state.PauseTiming();
+        action();
+        if (step != timed)
+            state.ResumeTiming();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         form.cxMemoCodigoBarras->setLines(lines);
         form.bValidaCodigoBarrasClick();
         state.ResumeTiming();
-        form.bExpedirClick();
-        state.PauseTiming();
-        form.bEstornarClick();
-        state.ResumeTiming();
+        run(Step::Shipment, [&] { form.bExpedirClick(); });
+        run(Step::Reversal, [&] { form.bEstornarClick(); });
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

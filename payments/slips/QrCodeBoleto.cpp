@@ -26,11 +26,13 @@ std::vector<qrcodegen::QrSegment> Segmentos(const QString& texto, TQrCodificacao
     return {qrcodegen::QrSegment::makeBytes(std::vector<std::uint8_t>(utf8.cbegin(), utf8.cend()))};
 }
 
-void BlocoDaParte(TQRImage& imagem, TQRMemo& memo, const QString& qrCode)
+// One part's block: the code's picture beside narrower instructions, or wider instructions
+// alone where there is no code (a null picture).
+void BlocoDaParte(TQRImage& imagem, TQRMemo& memo, const QImage& qrCode)
 {
-    const bool comQr = !qrCode.isEmpty();
+    const bool comQr = !qrCode.isNull();
     if (comQr)
-        QrCodeParaBitmap(qrCode, imagem.Picture, TQrCodificacao::qrBytesUTF8);
+        imagem.Picture = qrCode;
     imagem.Enabled = comQr;
     memo.Caixa.setWidth(comQr ? kLarguraMemoComQr : kLarguraMemoSemQr);
     memo.FontSize = comQr ? 6 : 7;
@@ -59,7 +61,10 @@ void QrCodeParaBitmap(const QString& texto, QImage& bitmap, TQrCodificacao codif
 
 void PreencherBlocoQrCode(TBoleto& boleto, const TTitulo& titulo)
 {
-    const QString qrCode = titulo.EmissaoQrCode().Gerar == 1 ? titulo.QRCodePix().QrCode : QString();
+    // Encoded once: every part of the slip prints the same code.
+    QImage qrCode;
+    if (titulo.EmissaoQrCode().Gerar == 1 && !titulo.QRCodePix().QrCode.isEmpty())
+        QrCodeParaBitmap(titulo.QRCodePix().QrCode, qrCode, TQrCodificacao::qrBytesUTF8);
     BlocoDaParte(boleto.ImgQRCode, boleto.txtInstrucoes, qrCode);
     if (boleto.ImprimeFichaRegistro())
         BlocoDaParte(boleto.ImgQRCode2, boleto.txtInstrucoes2, qrCode);
