@@ -87,6 +87,10 @@ ServerCreated create(const std::string& conninfo, const ServerCreateOptions& opt
     if (data)
         copyDataSets(conn, data->get());
     pq::exec(conn, "commit");
+    // Statistics for the planner from the start, rather than whenever autovacuum comes round:
+    // until then every table looks nearly empty to it.
+    if (data)
+        pq::exec(conn, "analyze");
     return created;
 }
 

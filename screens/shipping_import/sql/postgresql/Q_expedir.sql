@@ -5,7 +5,11 @@
 -- here, and the checks below fail with this block's own error.
 -- Every later statement reads the same cursor, computed once the boxes are locked, into a
 -- temporary table: the selection rows whose trimmed, zero-filled text names an available box,
--- with the order's items of the box's product (how many, and the item when there is one).
+-- with the order's items of the box's product (how many, and the item when there is one). Each
+-- selection row looks its box up by the box numbers' unique index (the lateral lookup with its
+-- limit, which a box number's uniqueness makes no limit at all, keeps the planner to that order):
+-- joined plainly, a table whose statistics are missing or stale was read whole once per selection
+-- row, and 1,000 boxes took seconds.
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
 select count(*)
@@ -36,11 +40,14 @@ select c.ordem
       ,p.codigo_produto
       ,p.descricao
   from kavro.clausula_in c
-  join kavro_pcp.lote_entrada l on l.numero_caixa = lpad(nullif(trim(c.caracter), ''), 12, '0')
+ cross join lateral (select l.*
+                       from kavro_pcp.lote_entrada l
+                      where l.numero_caixa = lpad(nullif(trim(c.caracter), ''), 12, '0')
+                        and l.expedido = 0
+                        and l.cancelado = 0
+                      limit 1) l
   join kavro_ven.produto p on p.sequencial_produto = l.sequencial_produto
-  left join itens i on i.sequencial_produto = l.sequencial_produto
- where l.expedido = 0
-   and l.cancelado = 0;
+  left join itens i on i.sequencial_produto = l.sequencial_produto;
 select case
        when exists (select 1 from kavro_expedir_reg where itens > 1) then
             kavro.raise_oracle_error(-1427, 'single-row subquery returns more than one row')
