@@ -65,9 +65,12 @@ struct ServerDb {
     std::string conninfo() const { return hostdb::server::serverPart(admin) + " dbname=" + name; }
     static std::string adminUser(PGconn* conn) { return PQuser(conn); }
 
-    hostdb::server::ServerConnection adminConnection() const
+    // The server's administrator, on the server's own database or on the bench's.
+    enum class On { Server, Bench };
+    hostdb::server::ServerConnection adminConnection(On on = On::Server) const
     {
-        hostdb::server::ServerConnection conn(PQconnectdb(admin.c_str()));
+        const std::string target = on == On::Bench ? conninfo() + " user=" + adminUser(adminConnection().get()) : admin;
+        hostdb::server::ServerConnection conn(PQconnectdb(target.c_str()));
         if (PQstatus(conn.get()) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(conn.get()));
         return conn;
@@ -157,12 +160,26 @@ void BM_ServerBoxCheckFloor(benchmark::State& state)
 BENCHMARK(BM_ServerBoxCheckFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The shipment of N boxes, from the click to the summary; each round is reversed untimed.
+// Back to back, the rounds ship and reverse the same boxes again and again, faster than a server's
+// autovacuum clears the row versions they leave: each round reads past all the earlier ones'.
 void BM_ServerShipment(benchmark::State& state)
 {
     Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
     bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment);
 }
 BENCHMARK(BM_ServerShipment)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same with the tables a round churns vacuumed between rounds (untimed), as autovacuum leaves
+// them between a warehouse's shipments, which are minutes apart rather than a few milliseconds.
+void BM_ServerShipmentVacuumed(benchmark::State& state)
+{
+    Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
+    const hostdb::server::ServerConnection admin = serverDb().adminConnection(ServerDb::On::Bench);
+    bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment, [&] {
+        run(admin.get(), "vacuum kavro_ven.item_pedido_lote, kavro_pcp.lote_entrada, kavro.clausula_in_sessoes");
+    });
+}
+BENCHMARK(BM_ServerShipmentVacuumed)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

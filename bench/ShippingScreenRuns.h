@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace kavro::bench {
@@ -107,10 +108,11 @@ inline void timeBoxCheck(benchmark::State& state, shipping::TF_ImportaExpedicaoP
 
 // Each round checks N boxes of the order, ships them and reverses the shipment; only `timed` is
 // measured: the shipment from the click to the summary, or the reversal from the click to the
-// emptied summary.
+// emptied summary. `settle`, untimed, runs after each round.
 enum class Step { Shipment, Reversal };
 
-inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, Step timed)
+inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, Step timed,
+                               const std::function<void()>& settle = {})
 {
     const QStringList lines = bulkBoxLines(static_cast<int>(state.range(0)));
     const auto run = [&](Step step, auto action) {
@@ -127,6 +129,11 @@ inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpe
         state.ResumeTiming();
         run(Step::Shipment, [&] { form.bExpedirClick(); });
         run(Step::Reversal, [&] { form.bEstornarClick(); });
+        if (settle) {
+            state.PauseTiming();
+            settle();
+            state.ResumeTiming();
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -78,6 +78,10 @@ create table kavro_fis.inconsistencia_contabilizacao (
     descricao_erro varchar(4000));
 create table kavro_fis.inconsistencia_pendente (like kavro_fis.inconsistencia_contabilizacao);
 
+-- A box's row is updated when it is shipped and again when the shipment is reversed. A fifth of
+-- each page is left free for those updates, so that the new version stays on its page and the
+-- indexes, which name no updated column, are not touched (a heap-only update): a shipment of
+-- thousands of boxes then costs half as much.
 create table kavro_pcp.lote_entrada (
     id_lote_entrada numeric primary key,
     numero_caixa varchar(20) not null,
@@ -87,7 +91,8 @@ create table kavro_pcp.lote_entrada (
     peso numeric,
     sequencial_produto numeric not null,
     data_impressa timestamp(0),
-    tara_total numeric);
+    tara_total numeric)
+    with (fillfactor = 80);
 create unique index lote_entrada_caixa on kavro_pcp.lote_entrada (numero_caixa);
 
 create table kavro_mat.almoxarifado (

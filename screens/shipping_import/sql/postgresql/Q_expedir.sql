@@ -1,23 +1,17 @@
 -- The shipment as set-based statements run as one transaction: all of it or nothing.
--- It first locks the boxes its selection rows name, in the order of their numbers, so that two
--- workstations never wait for each other in a circle. A box that another workstation is shipping
--- at that moment is waited for; once that shipment has committed the box is no longer available
--- here, and the checks below fail with this block's own error.
--- Every later statement reads the same cursor, computed once the boxes are locked, into a
--- temporary table: the selection rows whose trimmed, zero-filled text names an available box,
--- with the order's items of the box's product (how many, and the item when there is one). Each
--- selection row looks its box up by the box numbers' unique index (the lateral lookup with its
--- limit, which a box number's uniqueness makes no limit at all, keeps the planner to that order):
--- joined plainly, a table whose statistics are missing or stale was read whole once per selection
--- row, and 1,000 boxes took seconds.
+-- The first statement gathers, into a temporary table that every later statement reads, the
+-- selection rows whose trimmed, zero-filled text names an available box, with the order's items
+-- of the box's product (how many, and the item when there is one). It locks each box as it finds
+-- it, in the order of the box numbers, so that two workstations never wait for each other in a
+-- circle. A box that another workstation is shipping at that moment is waited for; once that
+-- shipment has committed the box is no longer available, the lookup drops it, and the checks
+-- below fail with this block's own error.
+-- Each selection row looks its box up by the box numbers' unique index (the lateral lookup with
+-- its limit, which a box number's uniqueness makes no limit at all, keeps the planner to that
+-- order): joined plainly, a table whose statistics are missing or stale was read whole once per
+-- selection row, and 1,000 boxes took seconds.
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
-select count(*)
-  from (select l.numero_caixa
-          from kavro_pcp.lote_entrada l
-         where l.numero_caixa in (select lpad(nullif(trim(c.caracter), ''), 12, '0') from kavro.clausula_in c)
-         order by l.numero_caixa
-           for update) caixas;
 create temp table kavro_expedir_reg on commit drop as
 with itens as materialized (
     select ip.sequencial_produto
@@ -39,13 +33,17 @@ select c.ordem
       ,i.sequencial_item_pedido
       ,p.codigo_produto
       ,p.descricao
-  from kavro.clausula_in c
+  from (select c.ordem
+              ,lpad(nullif(trim(c.caracter), ''), 12, '0') numero_caixa
+          from kavro.clausula_in c
+         order by numero_caixa) c
  cross join lateral (select l.*
                        from kavro_pcp.lote_entrada l
-                      where l.numero_caixa = lpad(nullif(trim(c.caracter), ''), 12, '0')
+                      where l.numero_caixa = c.numero_caixa
                         and l.expedido = 0
                         and l.cancelado = 0
-                      limit 1) l
+                      limit 1
+                        for update) l
   join kavro_ven.produto p on p.sequencial_produto = l.sequencial_produto
   left join itens i on i.sequencial_produto = l.sequencial_produto;
 select case
