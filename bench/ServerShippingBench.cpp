@@ -43,17 +43,19 @@ void run(PGconn* conn, const std::string& sql)
 struct ServerDb {
     std::string admin;
     std::string name = "kavro_bench_" + std::to_string(getpid());
+    std::string adminUser; // the user KAVRO_BENCH_SERVER logs in as
 
     ServerDb() : admin(std::getenv("KAVRO_BENCH_SERVER"))
     {
         const hostdb::server::ServerConnection server = adminConnection();
+        adminUser = PQuser(server.get());
         run(server.get(), "create database " + name);
         hostdb::server::ServerCreateOptions options;
         options.orders = 100;
         options.boxes = kBoxes;
         options.userPassword = kPassword;
         options.rolePassword = kRolePassword;
-        hostdb::server::create(conninfo() + " user=" + adminUser(server.get()), options);
+        hostdb::server::create(conninfo() + " user=" + adminUser, options);
     }
     ~ServerDb()
     {
@@ -63,13 +65,12 @@ struct ServerDb {
 
     // The bench's database on the server of KAVRO_BENCH_SERVER, without its user.
     std::string conninfo() const { return hostdb::server::serverPart(admin) + " dbname=" + name; }
-    static std::string adminUser(PGconn* conn) { return PQuser(conn); }
 
     // The server's administrator, on the server's own database or on the bench's.
     enum class On { Server, Bench };
     hostdb::server::ServerConnection adminConnection(On on = On::Server) const
     {
-        const std::string target = on == On::Bench ? conninfo() + " user=" + adminUser(adminConnection().get()) : admin;
+        const std::string target = on == On::Bench ? conninfo() + " user=" + adminUser : admin;
         hostdb::server::ServerConnection conn(PQconnectdb(target.c_str()));
         if (PQstatus(conn.get()) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(conn.get()));
