@@ -1,217 +1,419 @@
 #include "CxMemo.h"
 
-#include "PackTexts.h"
+#include "MemoDocument.h"
+#include "MemoLineLayout.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QTextLayout>
-#include <QTextBlock>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
 
 #include <algorithm>
-#include <optional>
 
 namespace kavro::ui {
 
-namespace {
-// A flagged line remembers its revision when it was flagged: the document gives a line a new
-// revision whenever its text changes (and gives it back its old one when the change is undone),
-// so the flag holds exactly as long as the line is as it was flagged.
-struct LineFlag : QTextBlockUserData {
-    explicit LineFlag(int flaggedRevision) : revision(flaggedRevision) {}
-    int revision;
-};
-
-bool holdsFlag(const QTextBlock& block)
+CxMemo::CxMemo(QWidget* parent) : QAbstractScrollArea(parent), document_(std::make_unique<MemoDocument>())
 {
-    const auto* flag = static_cast<const LineFlag*>(block.userData());
-    return flag && flag->revision == block.revision();
-}
-} // namespace
-
-// Draws flagged lines in red. Its formats are the line layouts' own, not the document's: nothing
-// of them is saved in the text or inherited by what is typed after a flagged line. A line is
-// coloured when it is in view (a layout and its formats for every flagged line of a long text
-// would cost far more memory than the text itself); a flagged line that is edited loses its
-// colour at once.
-class CxMemo::FlagPainter : public QObject {
-public:
-    explicit FlagPainter(CxMemo* memo) : QObject(memo), memo_(memo)
-    {
-        format_.setForeground(QColor(0xB0, 0x00, 0x00));
-        format_.setBackground(QColor(0xFF, 0xE1, 0xE1));
-        connect(memo->document(), &QTextDocument::contentsChange, this, &FlagPainter::contentsChanged);
-    }
-
-    // Colours the lines in view as their flags say.
-    void paintInView()
-    {
-        const int lines = memo_->viewport()->height() / std::max(1, memo_->fontMetrics().lineSpacing()) + 2;
-        QTextBlock block = memo_->firstVisibleBlock();
-        for (int i = 0; i < lines && block.isValid(); ++i, block = block.next())
-            paint(block);
-    }
-
-    // Colours a line as its flag says, when it is not already.
-    void paint(const QTextBlock& block)
-    {
-        const bool flag = holdsFlag(block);
-        QTextLayout* layout = block.layout();
-        if (flag == !layout->formats().isEmpty())
-            return;
-        layout->setFormats(flag ? QList<QTextLayout::FormatRange>{{0, block.length() - 1, format_}} : QList<QTextLayout::FormatRange>{});
-        memo_->document()->markContentsDirty(block.position(), block.length());
-    }
-
-private:
-    // A flagged line whose text changed loses its flag and its colour.
-    void contentsChanged(int from, int, int added)
-    {
-        QTextDocument* document = memo_->document();
-        const QTextBlock last = document->findBlock(from + added);
-        for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
-            if (block.userData() && !holdsFlag(block)) {
-                block.setUserData(nullptr);
-                paint(block);
-            }
-            if (block == last)
-                break;
-        }
-    }
-
-    CxMemo* memo_;
-    QTextCharFormat format_;
-};
-
-CxMemo::CxMemo(QWidget* parent) : QPlainTextEdit(parent), flagPainter_(new FlagPainter(this))
-{
-    setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
+    // a click on the lines focuses the memo itself, which is what the form sees as focused
+    viewport()->setFocusProxy(this);
+    verticalScrollBar()->setSingleStep(1);
+    updateScrollRanges();
+}
+
+CxMemo::~CxMemo() = default;
+
+QString CxMemo::toPlainText() const
+{
+    return document_->lines().text();
+}
+
+void CxMemo::setPlainText(const QString& text)
+{
+    document_->setText(text);
+    preedit_.clear();
+    widest_ = 0;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    textReplaced({}, false);
+}
+
+void CxMemo::clear()
+{
+    setPlainText({});
+}
+
+void CxMemo::insertText(const QString& text)
+{
+    replaceSelection(text, false);
 }
 
 int CxMemo::lineCount() const
 {
-    const QTextDocument* doc = document();
-    const int blocks = doc->blockCount();
-    if (blocks == 1 && doc->firstBlock().length() <= 1)
-        return 0;
-    return doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+    return document_->lines().count();
 }
 
 QString CxMemo::line(int index) const
 {
-    if (index < 0 || index >= lineCount())
-        return {};
-    return document()->findBlockByNumber(index).text();
+    return index >= 0 && index < lineCount() ? document_->lines()[index].text : QString();
+}
+
+QStringList CxMemo::lines() const
+{
+    return document_->lines().list();
+}
+
+void CxMemo::setLines(const QStringList& lines)
+{
+    document_->setList(lines);
+    preedit_.clear();
+    widest_ = 0;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    textReplaced({}, false);
 }
 
 void CxMemo::replaceLine(int index, const QString& text)
 {
     if (index < 0 || index >= lineCount())
         return;
-    const QTextBlock block = document()->findBlockByNumber(index);
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    document_->replaceLine(index, text, cursor_);
+    textReplaced(cursor_, false);
 }
 
-QStringList CxMemo::lines() const
+bool CxMemo::lineEnded(int index) const
 {
-    // the document's text in one piece, cut at its line ends: far quicker than line by line
-    QStringList out = document()->toRawText().split(QChar::ParagraphSeparator);
-    out.resize(lineCount());
-    return out;
-}
-
-QList<QStringView> CxMemo::lineViews(QString& text) const
-{
-    text = document()->toRawText();
-    QList<QStringView> views = QStringView(text).split(QChar::ParagraphSeparator);
-    views.resize(lineCount());
-    return views;
-}
-
-void CxMemo::setLines(const QStringList& lines)
-{
-    setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-}
-
-void CxMemo::setFlaggedLines(const std::vector<int>& indexes)
-{
-    std::vector<int> wanted = indexes;
-    if (!std::is_sorted(wanted.begin(), wanted.end()))
-        std::sort(wanted.begin(), wanted.end());
-    auto next = wanted.begin();
-    int index = 0;
-    // one walk over the lines; a line that loses its flag loses its colour at once, a newly
-    // flagged line is coloured when it comes into view
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next(), ++index) {
-        while (next != wanted.end() && *next < index)
-            ++next;
-        const bool flag = next != wanted.end() && *next == index;
-        if (flag) {
-            if (!holdsFlag(block))
-                block.setUserData(new LineFlag(block.revision()));
-        } else if (block.userData()) {
-            block.setUserData(nullptr);
-            flagPainter_->paint(block);
-        }
-    }
-    flagPainter_->paintInView();
+    return document_->lines().ended(index);
 }
 
 void CxMemo::markLines(const std::vector<LineMark>& marks)
 {
     if (marks.empty())
         return;
-    const int count = lineCount();
-    QTextCursor cursor(document());
-    // Within one edit the document reports a single change, from the first marked line to the
-    // last, once the edit ends, and the layout then drops the old layouts of that range in one
-    // go, instead of laying a line out again after every mark.
-    cursor.beginEditBlock();
-    QTextBlock block;
-    int index = -1;
-    std::optional<QTextCharFormat> format; // a plain text has one format: the first mark's is every mark's
-    for (const LineMark& mark : marks) {
-        if (mark.line < 0 || mark.line >= count || mark.line < index)
-            continue;
-        if (index < 0) {
-            block = document()->findBlockByNumber(mark.line);
-            index = mark.line;
-        }
-        for (; index < mark.line; ++index)
-            block = block.next();
-        cursor.setPosition(block.position() + block.length() - 1);
-        if (!format)
-            format = cursor.charFormat();
-        cursor.insertText(mark.text, *format);
-        block.setUserData(new LineFlag(block.revision()));
+    document_->markLines(marks, cursor_);
+    textReplaced(cursor_, false);
+}
+
+void CxMemo::setLineStates(const std::vector<LineStateChange>& changes)
+{
+    document_->setLineStates(changes);
+    viewport()->update();
+}
+
+LineState CxMemo::lineState(int index) const
+{
+    return document_->lines().state(index);
+}
+
+int CxMemo::lineTag(int index) const
+{
+    return document_->lines().tag(index);
+}
+
+void CxMemo::clearLineStates()
+{
+    document_->clearLineStates();
+    viewport()->update();
+}
+
+void CxMemo::forEachLine(const std::function<void(int, QStringView, LineState, int)>& visit) const
+{
+    const MemoLines& lines = document_->lines();
+    const int count = lines.count();
+    for (int i = 0; i < count; ++i)
+        visit(i, lines[i].text, lines.state(i), lines.tag(i));
+}
+
+void CxMemo::setAnnotation(std::function<QString(int)> annotation)
+{
+    annotation_ = std::move(annotation);
+    viewport()->update();
+}
+
+bool CxMemo::isReadOnly() const
+{
+    return readOnly_;
+}
+
+void CxMemo::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    restartBlink();
+    viewport()->update();
+}
+
+void CxMemo::setTabChangesFocus(bool changesFocus)
+{
+    tabChangesFocus_ = changesFocus;
+}
+
+bool CxMemo::tabChangesFocus() const
+{
+    return tabChangesFocus_;
+}
+
+bool CxMemo::isUndoAvailable() const
+{
+    return document_->canUndo();
+}
+
+bool CxMemo::isRedoAvailable() const
+{
+    return document_->canRedo();
+}
+
+bool CxMemo::hasSelection() const
+{
+    return !cursor_.isEmpty();
+}
+
+QString CxMemo::selectedText() const
+{
+    const MemoPosition start = cursor_.start();
+    const MemoPosition end = cursor_.end();
+    const MemoLines& lines = document_->lines();
+    if (start.line == end.line)
+        return lines[start.line].text.mid(start.column, end.column - start.column);
+    QString text = lines[start.line].text.mid(start.column);
+    for (int i = start.line + 1; i < end.line; ++i) {
+        text += QLatin1Char('\n');
+        text += lines[i].text;
     }
-    cursor.endEditBlock();
-    flagPainter_->paintInView();
+    text += QLatin1Char('\n');
+    text += QStringView(lines[end.line].text).first(end.column);
+    return text;
 }
 
-void CxMemo::paintEvent(QPaintEvent* event)
+int CxMemo::cursorLine() const
 {
-    flagPainter_->paintInView();
-    QPlainTextEdit::paintEvent(event);
+    return cursor_.position.line;
 }
 
-void CxMemo::contextMenuEvent(QContextMenuEvent* event)
+int CxMemo::cursorColumn() const
 {
-    QMenu menu(this);
-    const bool writable = !isReadOnly();
-    const bool selection = textCursor().hasSelection();
-    menu.addAction(PackTexts::text(PackText::MemoUndo), this, &QPlainTextEdit::undo)->setEnabled(writable && document()->isUndoAvailable());
-    menu.addAction(PackTexts::text(PackText::MemoRedo), this, &QPlainTextEdit::redo)->setEnabled(writable && document()->isRedoAvailable());
-    menu.addSeparator();
-    menu.addAction(PackTexts::text(PackText::MemoCut), this, &QPlainTextEdit::cut)->setEnabled(writable && selection);
-    menu.addAction(PackTexts::text(PackText::MemoCopy), this, &QPlainTextEdit::copy)->setEnabled(selection);
-    menu.addAction(PackTexts::text(PackText::MemoPaste), this, &QPlainTextEdit::paste)->setEnabled(writable && canPaste());
-    menu.addAction(PackTexts::text(PackText::MemoDelete), this, [this] { textCursor().removeSelectedText(); })->setEnabled(writable && selection);
-    menu.addSeparator();
-    menu.addAction(PackTexts::text(PackText::MemoSelectAll), this, &QPlainTextEdit::selectAll);
-    menu.exec(event->globalPos());
+    return cursor_.position.column;
+}
+
+void CxMemo::setCursorPosition(int line, int column, bool keepAnchor)
+{
+    moveCursor({line, column}, keepAnchor);
+}
+
+void CxMemo::moveCursorToEnd()
+{
+    moveCursor(endOfText(), false);
+}
+
+MemoPosition CxMemo::endOfText() const
+{
+    const MemoLines& lines = document_->lines();
+    return {lines.size() - 1, int(lines[lines.size() - 1].text.size())};
+}
+
+void CxMemo::undo()
+{
+    if (const auto cursor = document_->undo())
+        textReplaced(*cursor, true);
+}
+
+void CxMemo::redo()
+{
+    if (const auto cursor = document_->redo())
+        textReplaced(*cursor, true);
+}
+
+void CxMemo::copy()
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void CxMemo::cut()
+{
+    if (readOnly_ || !hasSelection())
+        return;
+    copy();
+    replaceSelection({}, false);
+}
+
+void CxMemo::paste()
+{
+    if (!readOnly_)
+        pasteText(QGuiApplication::clipboard()->text());
+}
+
+bool CxMemo::canPaste() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+void CxMemo::selectAll()
+{
+    const MemoSelection was = cursor_;
+    cursor_ = {{0, 0}, endOfText()};
+    document_->endTyping();
+    viewport()->update();
+    if (was.position != cursor_.position)
+        emit cursorPositionChanged();
+}
+
+void CxMemo::pasteText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    replaceSelection(text, false);
+    if (holdsLineBreak(text))
+        emit linesPasted();
+}
+
+void CxMemo::replaceSelection(QStringView text, bool typing)
+{
+    if (cursor_.isEmpty() && text.isEmpty())
+        return;
+    const MemoPosition end = document_->replace(cursor_.start(), cursor_.end(), text,
+                                                typing ? MemoDocument::Edit::Typing : MemoDocument::Edit::Step, cursor_);
+    textReplaced({end, end}, true);
+}
+
+void CxMemo::removeText(MemoPosition from, MemoPosition to)
+{
+    if (from == to)
+        return;
+    const MemoPosition end = document_->replace(from, to, {}, MemoDocument::Edit::Step, cursor_);
+    textReplaced({end, end}, true);
+}
+
+// Every change of the text ends here: the cursor where the change leaves it, the scroll bars
+// sized again, the lines drawn again, and the signals.
+void CxMemo::textReplaced(const MemoSelection& cursor, bool scrollToCursor)
+{
+    const MemoPosition was = cursor_.position;
+    cursor_ = {document_->clamp(cursor.anchor), document_->clamp(cursor.position)};
+    preferredX_ = -1;
+    measureLine(cursor_.position.line);
+    updateScrollRanges();
+    if (scrollToCursor)
+        ensureCursorVisible();
+    restartBlink();
+    viewport()->update();
+    emit textChanged();
+    if (cursor_.position != was)
+        emit cursorPositionChanged();
+}
+
+void CxMemo::moveCursor(MemoPosition to, bool keepAnchor, bool keepPreferredX)
+{
+    to = document_->clamp(to);
+    const MemoSelection was = cursor_;
+    cursor_.position = to;
+    if (!keepAnchor)
+        cursor_.anchor = to;
+    if (!keepPreferredX)
+        preferredX_ = -1;
+    document_->endTyping();
+    ensureCursorVisible();
+    restartBlink();
+    if (was != cursor_)
+        viewport()->update();
+    if (was.position != to)
+        emit cursorPositionChanged();
+}
+
+void CxMemo::ensureCursorVisible()
+{
+    QScrollBar* vertical = verticalScrollBar();
+    const int line = cursor_.position.line;
+    const int inView = linesInView();
+    if (line < vertical->value())
+        vertical->setValue(line);
+    else if (line >= vertical->value() + inView)
+        vertical->setValue(line - inView + 1);
+
+    measureLine(line);
+    updateScrollRanges();
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int x = qRound(layoutOf(line).xOf(cursor_.position.column, preeditCursor_));
+    const int room = std::max(1, viewport()->width() - 2 * lineHeight());
+    if (x < horizontal->value())
+        horizontal->setValue(std::max(0, x - room / 2));
+    else if (x > horizontal->value() + room)
+        horizontal->setValue(x - room / 2);
+}
+
+void CxMemo::updateScrollRanges()
+{
+    scrollRangesQueued_ = false;
+    const MemoLines& lines = document_->lines();
+    const int inView = linesInView();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setPageStep(inView);
+    vertical->setRange(0, std::max(0, lines.size() - inView));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+    horizontal->setRange(0, std::max(0, widest_ + 2 * kMemoMargin + 1 - viewport()->width()));
+}
+
+QRect CxMemo::lineRect(int index) const
+{
+    return {0, lineTop(index), viewport()->width(), lineHeight()};
+}
+
+void CxMemo::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRanges();
+}
+
+void CxMemo::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // every measure was taken in the old font
+        const MemoLines& lines = document_->lines();
+        for (int i = 0; i < lines.size(); ++i)
+            lines[i].width = -1;
+        widest_ = 0;
+        measureLine(cursor_.position.line);
+        updateScrollRanges();
+    }
+    viewport()->update();
+}
+
+void CxMemo::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void CxMemo::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+}
+
+void CxMemo::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    document_->endTyping();
+    restartBlink();
+}
+
+void CxMemo::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == blinkTimer_.timerId()) {
+        caretShown_ = !caretShown_;
+        viewport()->update(lineRect(cursor_.position.line));
+    } else if (event->timerId() == autoScrollTimer_.timerId()) {
+        autoScroll();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
 }
 
 } // namespace kavro::ui
