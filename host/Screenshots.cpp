@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -216,8 +215,9 @@ private:
     }
     void checkBoxes(const QStringList& lines) const
     {
-        if (auto* memo = child<QPlainTextEdit>("cxMemoCodigoBarras"))
-            memo->setPlainText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        // the module does not export the memo's class: its text is a property
+        if (auto* memo = child<QWidget>("cxMemoCodigoBarras"))
+            memo->setProperty("plainText", lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         click("bValidaCodigoBarras");
     }
     // The screen, or a window it brought up, named after the screen and the state pictured.

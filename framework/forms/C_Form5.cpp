@@ -1,6 +1,7 @@
 #include "C_Form5.h"
 
 #include "platform/ui/CxGrid.h"
+#include "platform/ui/CxMemo.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ExceptionDispatch.h"
 #include "platform/ui/FlatToolButton.h"
@@ -121,7 +122,8 @@ bool TF_Single_Form5::FormKeyPress(QWidget* focused)
         grid->setSelectedIndex(next);
         return false; // the grid gets the Enter too
     }
-    const bool multiLine = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused);
+    const bool multiLine = qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused)
+                           || qobject_cast<ui::CxMemo*>(focused);
     const bool packGridArea = qobject_cast<QAbstractItemView*>(focused) && focused->parentWidget()
                               && qobject_cast<ui::CxGrid*>(focused->parentWidget());
     if (multiLine || packGridArea)

@@ -40,7 +40,8 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
     // not have, so the shipment block raises its application error.
     screen->findChild<QLineEdit*>("EdtPedido")->setText("1000");
     screen->findChild<QToolButton*>("bValidaPedido")->click();
-    screen->findChild<QPlainTextEdit*>("cxMemoCodigoBarras")->setPlainText("000000300001\n");
+    // the module does not export the memo's class: its text is a property
+    screen->findChild<QWidget*>("cxMemoCodigoBarras")->setProperty("plainText", QStringLiteral("000000300001\n"));
     screen->findChild<QToolButton*>("bValidaCodigoBarras")->click();
 
     QString shown;

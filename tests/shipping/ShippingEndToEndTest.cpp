@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -78,8 +77,8 @@ protected:
         ASSERT_NE(w, nullptr) << name;
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             edit->setText(text);
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-            memo->setPlainText(text);
+        else // the memo, whose class the module does not export: its text is a property
+            ASSERT_TRUE(w->setProperty("plainText", text)) << name;
     }
 
     test::TempDir dir;

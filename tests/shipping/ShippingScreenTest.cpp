@@ -16,8 +16,6 @@
 #include <QTabWidget>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QToolButton>
 
 using namespace kavro;
@@ -541,13 +539,7 @@ TEST_P(ShippingScreen, ALongCheckMarksEveryLineAcrossBatchesAndKeepsTheLinesOrde
 TEST_P(ShippingScreen, TheBoxCheckColoursTheLinesItRejectedAndCountsBelowTheMemo)
 {
     // drawn in colours of their own: the memo's text is the same as without them
-    const auto coloured = [this](int line) {
-        const QTextBlock block = memo()->document()->findBlockByNumber(line);
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            if (range.format.hasProperty(QTextFormat::ForegroundBrush) && range.length > 0)
-                return true;
-        return false;
-    };
+    const auto coloured = [this](int line) { return memo()->lineState(line) == ui::LineState::Rejected; };
     const auto colours = [&] {
         std::vector<bool> lines;
         for (int i = 0; i < memo()->lineCount(); ++i)
@@ -564,9 +556,7 @@ TEST_P(ShippingScreen, TheBoxCheckColoursTheLinesItRejectedAndCountsBelowTheMemo
 
     // a coloured line the operator corrects loses its colour at once, and the next check
     // colours what it rejects then
-    QTextCursor cursor(memo()->document()->findBlockByNumber(1));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText("000000100002");
+    memo()->replaceLine(1, "000000100002");
     EXPECT_FALSE(coloured(1));
     check(memo()->lines());
     EXPECT_EQ(colours(), (std::vector<bool>{false, false, true, true, false}));

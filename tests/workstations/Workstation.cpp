@@ -27,7 +27,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <cstdio>
 #include <iostream>
@@ -112,7 +111,7 @@ int main(int argc, char** argv)
             screen->findChild<QLineEdit*>(QStringLiteral("EdtPedido"))->setText(words.value(1));
             click(screen, "bValidaPedido");
         } else if (words[0] == QStringLiteral("caixas")) {
-            screen->findChild<QPlainTextEdit*>(QStringLiteral("cxMemoCodigoBarras"))->setPlainText(words.mid(1).join('\n'));
+            screen->findChild<QWidget*>(QStringLiteral("cxMemoCodigoBarras"))->setProperty("plainText", words.mid(1).join('\n'));
             click(screen, "bValidaCodigoBarras");
         } else if (words[0] == QStringLiteral("expedir")) {
             click(screen, "bExpedir");
