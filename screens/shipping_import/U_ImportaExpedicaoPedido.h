@@ -108,7 +108,7 @@ private:
                     QStringList& accepted, std::vector<int>& rejected);
     // Writes box numbers into the selection table, in their order.
     void insertSelection(std::span<const QStringView> caixas);
-    // Colours the rejected lines and shows the counts below the memo.
+    // Shows the counts below the memo (the memo colours the lines by the states the check gave them).
     void showCheckResult(qsizetype accepted, const std::vector<int>& rejected);
     // Empties the selection table.
     void clearSelection();

@@ -208,9 +208,12 @@ void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<in
     clearSelection();
 
     const int empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
-    // the lines as they are now: what is typed from here on is not checked
-    QString texto;
-    const QList<QStringView> linhas = cxMemoCodigoBarras->lineViews(texto);
+    // what an earlier check made of the lines no longer holds
+    cxMemoCodigoBarras->clearLineStates();
+    // the lines as they are now: what is typed from here on is not checked (the list owns the
+    // texts the views point into)
+    const QStringList texto = cxMemoCodigoBarras->lines();
+    const QList<QStringView> linhas(texto.begin(), texto.end());
     // A box read twice would be recorded twice against the order: only its first line counts.
     QSet<QStringView> seen;
     CheckProgress progress(pnlProcessamento);
@@ -268,6 +271,7 @@ void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsi
     // marked and their boxes written, as when the lines were looked up one at a time.
     std::vector<QStringView> aceitas;
     std::vector<ui::CxMemo::LineMark> marks;
+    std::vector<ui::CxMemo::LineStateChange> acceptedLines;
     withFinally(
         [&] {
             for (std::size_t b = 0; b < batch.size(); ++b) {
@@ -287,12 +291,14 @@ void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsi
                     continue;
                 }
                 aceitas.push_back(linha.caixa);
+                acceptedLines.push_back({index, ui::LineState::Accepted, 0});
                 seen.insert(linha.caixa);
                 accepted << linha.caixa.toString();
             }
         },
         [&] {
             cxMemoCodigoBarras->markLines(marks);
+            cxMemoCodigoBarras->setLineStates(acceptedLines);
             for (const auto& mark : marks)
                 rejected.push_back(mark.line);
             insertSelection(aceitas);
@@ -301,7 +307,6 @@ void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsi
 
 void TF_ImportaExpedicaoPedido::showCheckResult(qsizetype accepted, const std::vector<int>& rejected)
 {
-    cxMemoCodigoBarras->setFlaggedLines(rejected);
     lblResultadoEtiquetas->setText(
         QStringLiteral("Linhas aceitas: %1    Linhas recusadas: %2").arg(accepted).arg(rejected.size()));
 }
