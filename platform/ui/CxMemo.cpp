@@ -128,10 +128,18 @@ void CxMemo::forEachLine(const std::function<void(int, QStringView, LineState, i
         visit(i, lines[i].text, lines.state(i), lines.tag(i));
 }
 
-void CxMemo::setAnnotation(std::function<QString(int)> annotation)
+void CxMemo::setAnnotation(Annotation annotation)
 {
     annotation_ = std::move(annotation);
     viewport()->update();
+}
+
+QString CxMemo::lineAnnotation(int index) const
+{
+    const LineState state = lineState(index);
+    if (!annotation_ || (state != LineState::Accepted && state != LineState::Shipped))
+        return {};
+    return annotation_(state, lineTag(index));
 }
 
 bool CxMemo::isReadOnly() const

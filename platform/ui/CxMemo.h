@@ -23,8 +23,9 @@ class MemoDocument;
 class MemoLineLayout;
 struct MemoKeyAction;
 
-// What a check made of a line.
-enum class LineState : quint8 { Unchecked, Accepted, Rejected };
+// What a check made of a line: accepted or rejected; and an accepted line once its box has gone
+// out (shipped).
+enum class LineState : quint8 { Unchecked, Accepted, Rejected, Shipped };
 
 class CxMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -86,8 +87,12 @@ public:
     // call only).
     void forEachLine(const std::function<void(int index, QStringView text, LineState state, int tag)>& visit) const;
 
-    // The text drawn after an accepted line, not part of the text (the product of a box).
-    void setAnnotation(std::function<QString(int tag)> annotation);
+    // The text drawn after an accepted or shipped line, not part of the text (the product of a
+    // box), asked for by the line's state and tag.
+    using Annotation = std::function<QString(LineState state, int tag)>;
+    void setAnnotation(Annotation annotation);
+    // What is drawn after the line; empty when nothing is.
+    QString lineAnnotation(int index) const;
 
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
@@ -187,7 +192,7 @@ private:
     QBasicTimer autoScrollTimer_;
     QString preedit_; // what an input method is composing at the caret
     int preeditCursor_ = 0;
-    std::function<QString(int)> annotation_;
+    Annotation annotation_;
     int widest_ = 0; // the widest line measured so far, in pixels
     bool scrollRangesQueued_ = false;
 };

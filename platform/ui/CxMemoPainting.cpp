@@ -24,6 +24,8 @@ const QColor kRejectedText(0xB0, 0x00, 0x00);
 const QColor kAcceptedBackground(0xE6, 0xF4, 0xEA);
 const QColor kAcceptedText(0x0B, 0x66, 0x23);
 const QColor kAnnotationText(0x4D, 0x6B, 0x53);
+const QColor kShippedBackground(0xEE, 0xEE, 0xEE);
+const QColor kShippedText(0x55, 0x55, 0x55);
 
 } // namespace
 
@@ -136,6 +138,9 @@ void CxMemo::paintLine(QPainter& painter, int index, int top)
     } else if (state == LineState::Accepted) {
         painter.fillRect(row, kAcceptedBackground);
         text = kAcceptedText;
+    } else if (state == LineState::Shipped) {
+        painter.fillRect(row, kShippedBackground);
+        text = kShippedText;
     }
 
     const MemoLineLayout layout = layoutOf(index);
@@ -165,13 +170,10 @@ void CxMemo::paintLine(QPainter& painter, int index, int top)
                          palette().brush(QPalette::Highlight));
     }
 
-    if (state == LineState::Accepted && annotation_) {
-        const QString annotation = annotation_(lines.tag(index));
-        if (!annotation.isEmpty()) {
-            painter.setPen(kAnnotationText);
-            const qreal x = left + layout.width() + 2 * fontMetrics().averageCharWidth();
-            painter.drawText(QPointF(x, top + layout.ascent()), annotation);
-        }
+    if (const QString annotation = lineAnnotation(index); !annotation.isEmpty()) {
+        painter.setPen(kAnnotationText);
+        const qreal x = left + layout.width() + 2 * fontMetrics().averageCharWidth();
+        painter.drawText(QPointF(x, top + layout.ascent()), annotation);
     }
 
     if (index == cursor_.position.line && caretShown_ && hasFocus() && !readOnly_) {

@@ -421,9 +421,17 @@ TEST_F(MemoWidget, LinesArePaintedInTheColoursOfTheirStatesWithTheirAnnotations)
     QFont big = memo->font();
     big.setPixelSize(20);
     memo->setFont(big);
-    memo->setLines({"000000100001 Não Disponível", "000000100002", "000000100003", "000000100004"});
-    memo->setLineStates({{0, LineState::Rejected}, {1, LineState::Accepted, 7}, {3, LineState::Accepted, 8}});
-    memo->setAnnotation([](int tag) { return tag == 7 ? QStringLiteral("CAIXA PRODUTO %1").arg(tag) : QString(); });
+    memo->setLines({"000000100001 Não Disponível", "000000100002", "000000100003", "000000100004", "000000100005"});
+    memo->setLineStates({{0, LineState::Rejected}, {1, LineState::Accepted, 7}, {3, LineState::Accepted, 8},
+                         {4, LineState::Shipped, 7}});
+    memo->setAnnotation([](LineState state, int tag) {
+        if (tag != 7)
+            return QString();
+        return state == LineState::Shipped ? QStringLiteral("EXPEDIDA") : QStringLiteral("CAIXA PRODUTO 7");
+    });
+    EXPECT_EQ(memo->lineAnnotation(1), "CAIXA PRODUTO 7");
+    EXPECT_EQ(memo->lineAnnotation(4), "EXPEDIDA");
+    EXPECT_EQ(memo->lineAnnotation(0), ""); // a rejected line's mark is its text
     memo->setCursorPosition(2, 0);
     QApplication::processEvents();
     const QImage image = memo->viewport()->grab().toImage();
@@ -443,6 +451,10 @@ TEST_F(MemoWidget, LinesArePaintedInTheColoursOfTheirStatesWithTheirAnnotations)
     EXPECT_FALSE(holds(image, annotationArea(3), QColor(0x4D, 0x6B, 0x53), 60));
     EXPECT_EQ(image.pixelColor(right(2)), memo->palette().color(QPalette::Base));
     EXPECT_TRUE(holds(image, row(2), memo->palette().color(QPalette::Text)));
+    // a shipped line in grey, its annotation still beside it
+    EXPECT_EQ(image.pixelColor(right(4)), QColor(0xEE, 0xEE, 0xEE));
+    EXPECT_TRUE(holds(image, QRect(0, row(4).top(), textEnd, row(4).height()), QColor(0x55, 0x55, 0x55)));
+    EXPECT_TRUE(holds(image, annotationArea(4), QColor(0x4D, 0x6B, 0x53)));
 
     memo->clearLineStates();
     memo->selectAll();
