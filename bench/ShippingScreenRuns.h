@@ -24,10 +24,11 @@ namespace kavro::bench {
 // The first of the bulk set's orders, of company 1: one item per product, so every box fits it.
 inline const QString kOrder = QStringLiteral("100001");
 
-// Answers every message and dialog at once, so that a run never waits for a person.
+// Answers every message, question (yes) and dialog at once, so that a run never waits for a person.
 class Silent : public ui::DialogResponder {
 public:
     void message(ui::MessageIcon, const QString&) override {}
+    bool question(const QString&) override { return true; }
     int exec(QDialog&) override { return 0; }
 };
 

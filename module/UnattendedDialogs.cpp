@@ -27,6 +27,12 @@ void UnattendedDialogs::message(ui::MessageIcon icon, const QString& text)
           text);
 }
 
+bool UnattendedDialogs::question(const QString& text)
+{
+    write("pergunta respondida não", text);
+    return false;
+}
+
 int UnattendedDialogs::exec(QDialog& dialog)
 {
     QStringList shown{dialog.objectName()};

@@ -33,7 +33,7 @@ TF_Single_Form5::TF_Single_Form5(const QString& name, QWidget* parent) : TF_Glob
     setPalette(black);
 
     B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 65,
-                           ui::standardGlyph(*this, QStyle::SP_DialogCloseButton));
+                           ui::standardGlyph(*this, QStyle::SP_DialogCloseButton), QKeySequence(Qt::Key_Escape));
     connect(B_Sair, &QToolButton::clicked, this, ui::guard(this, [this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);
@@ -60,12 +60,12 @@ TF_Single_Form5::~TF_Single_Form5()
 }
 
 QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& caption, const QString& hint,
-                                            int width, const QIcon& glyph)
+                                            int width, const QIcon& glyph, const QKeySequence& key)
 {
     auto* button = new ui::FlatToolButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);
-    button->setToolTip(hint);
+    button->setToolTip(key.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText)));
     button->setIcon(glyph);
     button->setFixedSize(width, 26);
     // The form's font, set in full: the tool bar's style sheet would otherwise hand the button
@@ -106,6 +106,14 @@ void TF_Single_Form5::B_SairClick()
 void TF_Single_Form5::Sair1Click()
 {
     B_SairClick();
+}
+
+void TF_Single_Form5::reject()
+{
+    bool canClose = false;
+    ui::runGuarded(this, [&] { canClose = FormCloseQuery(); });
+    if (canClose)
+        TF_Global_Form5::reject();
 }
 
 void TF_Single_Form5::showEvent(QShowEvent* event)

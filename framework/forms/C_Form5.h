@@ -5,6 +5,7 @@
 #include "C_Global_Form5.h"
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QToolButton;
 
@@ -27,6 +28,9 @@ public:
     // Set when the first such screen is created.
     static bool TelaCriada;
 
+    // Every way of closing the form ends here, and asks FormCloseQuery first.
+    void reject() override;
+
 protected:
     void FormCreate();
     virtual void FormShow();
@@ -35,10 +39,14 @@ protected:
     bool FormKeyPress(QWidget* focused);
     void B_SairClick();
     void Sair1Click();
+    // Asked before the form closes, however it is closed (the exit button, Escape, the window's
+    // own close button): false keeps it open.
+    virtual bool FormCloseQuery() { return true; }
 
-    // A flat tool bar button with bold navy text and its glyph above the caption.
+    // A flat tool bar button with bold navy text and its glyph above the caption. Its hint names
+    // `key`, the function key that presses it, when it has one.
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& hint, int width,
-                               const QIcon& glyph);
+                               const QIcon& glyph, const QKeySequence& key = {});
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "FlatToolButton.h"
 
 #include <QStyleOptionToolButton>
+#include <QKeySequence>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -49,7 +50,14 @@ QRect FlatToolButton::glyphRect() const
 
 QString FlatToolButton::shownCaption() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, captionRect().width(), Qt::TextShowMnemonic);
+    return fontMetrics().elidedText(text(), Qt::ElideRight, captionRect().width(), mnemonicFlag());
+}
+
+int FlatToolButton::mnemonicFlag() const
+{
+    // A button whose caption's letter was given to another control does not underline it: the
+    // underline would promise an Alt key that does something else.
+    return shortcut() == QKeySequence::mnemonic(text()) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
 }
 
 void FlatToolButton::paintEvent(QPaintEvent*)
@@ -65,7 +73,7 @@ void FlatToolButton::paintEvent(QPaintEvent*)
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     icon().paint(&painter, glyphRect(), Qt::AlignCenter, mode);
     painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(captionRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, shownCaption());
+    painter.drawText(captionRect(), Qt::AlignHCenter | Qt::AlignVCenter | mnemonicFlag(), shownCaption());
 }
 
 } // namespace kavro::ui

@@ -23,6 +23,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int mnemonicFlag() const;
 };
 
 // The style's standard picture `which` as a flat button's glyph. The style's own icon reads every

@@ -5,6 +5,8 @@
 #include "platform/ui/FlatToolButton.h"
 
 #include <QLineEdit>
+
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -39,6 +41,16 @@ public:
     kavro::ui::CxMemo* memo;
     kavro::ui::DbGrid* grid;
     kavro::db::Query query;
+    // what the screen answers when asked whether it may close
+    bool mayClose = true;
+    int asked = 0;
+
+protected:
+    bool FormCloseQuery() override
+    {
+        ++asked;
+        return mayClose;
+    }
 };
 
 void showActive(QWidget& form)
@@ -105,10 +117,34 @@ TEST(BaseForm, EscapeAndTheExitButtonCloseTheScreenAlike)
     auto* exit = form.findChild<QToolButton*>("B_Sair");
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), "&Sair");
-    EXPECT_EQ(exit->toolTip(), "Fechar a tela");
+    EXPECT_EQ(exit->toolTip(), "Fechar a tela (Esc)");
     exit->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(finished.count(), 2);
+}
+
+// However it is closed, a screen is asked first, and one that says no stays open.
+TEST(BaseForm, EveryWayOfClosingAsksTheScreenFirst)
+{
+    SampleForm form;
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Escape", [&] { QTest::keyClick(form.first, Qt::Key_Escape); }},
+        {"Sair", [&] { form.findChild<QToolButton*>("B_Sair")->click(); }},
+        {"the window's close button", [&] { form.close(); }},
+        {"reject", [&] { form.reject(); }},
+    };
+    for (const auto& [way, close] : ways) {
+        showActive(form);
+        form.first->setFocus();
+        form.mayClose = false;
+        form.asked = 0;
+        close();
+        EXPECT_TRUE(form.isVisible()) << way;
+        EXPECT_EQ(form.asked, 1) << way;
+        form.mayClose = true;
+        close();
+        EXPECT_FALSE(form.isVisible()) << way;
+    }
 }
 
 TEST(BaseForm, TelaAtualNamesTheLastScreenShownUntilAnyIsDestroyed)

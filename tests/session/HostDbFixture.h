@@ -19,7 +19,8 @@
 
 namespace kavro::test {
 
-// Records message boxes and answers modal runs with a function of the test.
+// Records message boxes and questions, answers questions with `answer` (yes unless a test says
+// otherwise) and modal runs with a function of the test.
 class RecordingResponder : public ui::DialogResponder {
 public:
     RecordingResponder() { previous_ = ui::setDialogResponder(this); }
@@ -30,6 +31,11 @@ public:
         icons.push_back(icon);
         messages << text;
     }
+    bool question(const QString& text) override
+    {
+        questions << text;
+        return answer;
+    }
     int exec(QDialog& dialog) override
     {
         modalRuns << dialog.objectName();
@@ -38,6 +44,8 @@ public:
 
     std::vector<ui::MessageIcon> icons;
     QStringList messages;
+    QStringList questions;
+    bool answer = true;
     QStringList modalRuns;
     std::function<int(QDialog&)> onExec;
 

@@ -1,8 +1,10 @@
 #pragma once
 // Answers the windows a module loaded from its shared library shows modally, as a person would:
 // the module shows its message boxes and its error window through its own copy of the dialog
-// seam, out of a test's reach, so whatever modal window comes up is read and closed.
+// seam, out of a test's reach, so whatever modal window comes up is read and closed. A question
+// is answered yes: the person asked for what it confirms.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -46,7 +48,10 @@ private:
             shown << edit->toPlainText();
         texts << shown.join('\n');
         windows << dialog->objectName();
-        dialog->reject();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog); box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+        else
+            dialog->reject();
     }
 
     QTimer timer_;
