@@ -136,10 +136,10 @@ QString TF_Erro::textoExibido() const
     return Memo1->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-void TF_Erro::Translate(QObject*, const kavro::Exception& e)
+void TF_Erro::Translate(QObject* sender, const kavro::Exception& e)
 {
     const auto* worded = dynamic_cast<const ui::EUserError*>(&e);
-    const Received error{e.message(), worded ? worded->technical() : QString()};
+    const Received error{e.message(), worded ? worded->technical() : QString(), sender};
     if (busy_) {
         pending_.push_back(error);
         return;
@@ -165,7 +165,7 @@ void TF_Erro::drainPending()
     while (!busy_ && !pending_.empty()) {
         const Received error = pending_.front();
         pending_.pop_front();
-        ui::dispatchException(this, error.technical.isEmpty()
+        ui::dispatchException(error.sender ? error.sender.data() : this, error.technical.isEmpty()
                                         ? std::make_exception_ptr(kavro::Exception(error.message))
                                         : std::make_exception_ptr(ui::EUserError(error.message, error.technical)));
     }
@@ -174,7 +174,7 @@ void TF_Erro::drainPending()
 void TF_Erro::translateOne(const Received& error)
 {
     if (error.message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive))
-        translateAccounting();
+        translateAccounting(error);
     else
         translateOrdinary(error);
 }
@@ -198,7 +198,7 @@ void TF_Erro::translateOrdinary(const Received& error)
     ui::execModal(*this);
 }
 
-void TF_Erro::translateAccounting()
+void TF_Erro::translateAccounting(const Received& error)
 {
     {
         db::Query record(session::dataBase());
@@ -239,6 +239,12 @@ void TF_Erro::translateAccounting()
     }
     if (failure)
         std::rethrow_exception(failure);
+    // The report lists what is wrong, not what became of the operation: the database undid all of
+    // it. Said also when nothing was recorded to list, or the refusal would pass unnoticed.
+    ui::showMessage(ui::MessageIcon::Warning,
+                    QStringLiteral("A operação foi recusada pela contabilização e nada dela foi gravado. Corrija as "
+                                   "inconsistências contábeis e repita a operação."),
+                    qobject_cast<QWidget*>(error.sender.data()));
 }
 
 void TF_Erro::SpeedButton1Click()

@@ -3,7 +3,8 @@
 // once DBSync has installed Translate. An ordinary error is worded by the host database and
 // shown here, the raw message kept as the technical message the user can copy; an
 // accounting-inconsistency signal ("CTB_ONLINE" in the message) records the inconsistencies,
-// lists them in the inconsistency report and clears them again, without showing this window.
+// lists them in the inconsistency report and clears them again, without showing this window;
+// then a message tells the user that the refused operation recorded nothing.
 
 #include "platform/core/Exception.h"
 #include "platform/ui/FirstUse.h"
@@ -57,11 +58,13 @@ private:
     struct Received {
         QString message;
         QString technical;
+        // Who reported it: a message the window shows besides its own speaks for that screen.
+        QPointer<QObject> sender;
     };
 
     void translateOne(const Received& error);
     void translateOrdinary(const Received& error);
-    void translateAccounting();
+    void translateAccounting(const Received& error);
     void drainPending();
 
     QString sMensagemTecnica;

@@ -20,6 +20,8 @@ using errors::TF_Erro;
 namespace {
 
 const char* const kRecorded = "kavro_fis.inconsistencia_contabilizacao";
+const QString kRecusada = QStringLiteral("A operação foi recusada pela contabilização e nada dela foi gravado. Corrija as "
+                                         "inconsistências contábeis e repita a operação.");
 const char* const kPending = "kavro_fis.inconsistencia_pendente";
 
 QString clipboardFor(const QString& shown, const QString& technical)
@@ -156,6 +158,9 @@ TEST_P(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAnd
 
     EXPECT_EQ(responder.modalRuns, QStringList{"F_ProcessarContabilizacaoInconsistencia"});
     EXPECT_TRUE(heldGlobally);
+    // once the report is closed the user learns what became of the operation
+    EXPECT_EQ(responder.messages, QStringList{kRecusada});
+    EXPECT_EQ(responder.icons, std::vector{ui::MessageIcon::Warning});
     // by date, then by kind
     EXPECT_EQ(keys, (QStringList{"5003", "5004", "7001", "5002", "5001", "7002"}));
     EXPECT_EQ(count(kRecorded), 0);
@@ -172,7 +177,7 @@ TEST_P(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAnd
     EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor("Caixa já expedida.", previous));
 }
 
-TEST_P(ErrorWindow, AccountingSignalWithNothingRecordedShowsNothingAndStillCleansUp)
+TEST_P(ErrorWindow, AccountingSignalWithNothingRecordedShowsNoReportStillCleansUpAndSaysNothingWasRecorded)
 {
     exec("delete from kavro_fis.inconsistencia_pendente");
     QStringList sent;
@@ -181,7 +186,8 @@ TEST_P(ErrorWindow, AccountingSignalWithNothingRecordedShowsNothingAndStillClean
     erro.Translate(nullptr, db::EDatabaseError(QStringLiteral("CTB_ONLINE")));
 
     EXPECT_TRUE(responder.modalRuns.isEmpty());
-    EXPECT_TRUE(responder.messages.isEmpty());
+    // no list to show, but the refused operation is not left unsaid
+    EXPECT_EQ(responder.messages, QStringList{kRecusada});
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_TRUE(sent.first().contains("grava_inconsistencia", Qt::CaseInsensitive)) << sent.first().toStdString();
     EXPECT_TRUE(sent.last().contains("zera_inconsistencia", Qt::CaseInsensitive)) << sent.last().toStdString();
