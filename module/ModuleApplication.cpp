@@ -12,6 +12,7 @@
 #include "platform/ui/ComponentPack.h"
 #include "platform/ui/ExceptionDispatch.h"
 #include "platform/ui/QtTexts.h"
+#include "platform/ui/Sounds.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 #include "session/SessionQueries.h"
 #include "session/U_Datamodule_Library.h"
@@ -71,6 +72,8 @@ ModuleApplication::ModuleApplication(const QString& libraryDir)
     dataModule_ = std::make_unique<session::TDataModule_Library>(session::ModuleSettings::load(libraryDir),
                                                                   QCoreApplication::applicationDirPath());
     session::DataModule_Library = dataModule_.get();
+    sounds_ = std::make_unique<ui::SoundPlayer>(libraryDir);
+    ui::setSoundOutput(sounds_.get());
 
     setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
@@ -88,6 +91,8 @@ ModuleApplication::~ModuleApplication()
         (void)pesquisaGlobal5Report_.release();
         (void)erro_.release();
         (void)applicationWindow_.release();
+        ui::setSoundOutput(nullptr);
+        (void)sounds_.release();
         return;
     }
     for (auto& screen : screens_)
@@ -170,6 +175,8 @@ void ModuleApplication::destroyLongLivedObjects()
     destroy(pesquisaGlobal5Report_, lookup::F_PesquisaGlobal5Report);
     destroy(erro_, errors::F_Erro);
     destroy(dataModule_, session::DataModule_Library);
+    ui::setSoundOutput(nullptr);
+    sounds_.reset();
 }
 
 } // namespace kavro::module

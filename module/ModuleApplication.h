@@ -25,7 +25,8 @@ class TDataModule_Library;
 }
 namespace kavro::ui {
 class PortugueseQtTexts;
-}
+class SoundPlayer;
+} // namespace kavro::ui
 
 namespace kavro::module {
 
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<lookup::TF_PesquisaGlobal5Report> pesquisaGlobal5Report_;
     std::unique_ptr<errors::TF_Erro> erro_;
     std::unique_ptr<session::TDataModule_Library> dataModule_;
+    // The sounds of a box read, played through the plugin beside the module.
+    std::unique_ptr<ui::SoundPlayer> sounds_;
     std::vector<QPointer<QWidget>> screens_;
 };
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libsqlite3-dev sqlite3 postgresql libpq-dev
+  qt6-base-dev qt6-multimedia-dev libsqlite3-dev sqlite3 postgresql libpq-dev
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev libqrcodegencpp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n fonts-liberation2 poppler-utils zbar-tools xvfb xauth ccache

@@ -18,7 +18,7 @@ constexpr Overridable overridable[] = {
     {"ROLE NAME", "KAVRO_ROLE_NAME"},     {"ROLE PASSWORD", "KAVRO_ROLE_PASSWORD"},
     {"SERVER NAME", "KAVRO_SERVER_NAME"}, {"USER NAME", "KAVRO_USER_NAME"},
     {"PASSWORD", "KAVRO_PASSWORD"},       {"HOST EXTENSION", "KAVRO_HOST_EXTENSION"},
-    {"DRIVER NAME", "KAVRO_DRIVER_NAME"},
+    {"DRIVER NAME", "KAVRO_DRIVER_NAME"}, {"CHECK ON READ", "KAVRO_CHECK_ON_READ"},
 };
 
 // The settings of a file's text, or what is wrong with it.
@@ -67,6 +67,16 @@ ModuleSettings ModuleSettings::load(const QString& libraryDir)
             values.setValue(QLatin1StringView(setting.name), qEnvironmentVariable(setting.environment));
     return ModuleSettings(std::move(values), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
                           problem);
+}
+
+bool ModuleSettings::flag(const QString& name, bool byDefault) const
+{
+    const QString text = value(name).trimmed();
+    if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+        return false;
+    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+        return true;
+    return byDefault;
 }
 
 void ModuleSettings::requireUsable() const

@@ -24,6 +24,8 @@ public:
     ui::LangDispatcher siLangDispatcher_Main;
     ui::Localizer cxLocalizer;
 
+    const ModuleSettings& settings() const { return settings_; }
+
     // Changes the session's current company.
     void SetEmpresa(double codigo_empresa);
 
