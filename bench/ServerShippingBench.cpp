@@ -107,6 +107,16 @@ void BM_ServerBoxCheck(benchmark::State& state)
 }
 BENCHMARK(BM_ServerBoxCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// One read of a hand scanner on a shown screen, from its Enter to the line checked, marked,
+// coloured and painted, its sound asked for, over the server's socket; by turns a box of the order
+// and a number no box has.
+void BM_ServerRead(benchmark::State& state)
+{
+    Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL, true);
+    bench::timeRead(state, screen.form, bench::mixedReads(int(state.max_iterations)));
+}
+BENCHMARK(BM_ServerRead)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The floor: per line the box's lookup and its selection row's insert (written on the server only
 // where the box is found, so that nothing waits for the lookup's answer), all of a check in one
 // transaction and one pipeline, without the screen, the query layer or the memo.

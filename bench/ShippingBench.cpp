@@ -247,6 +247,23 @@ void BM_BoxCheck(benchmark::State& state, Mix mix, bool visible)
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
+// The lines pasted into the memo, checked as they arrive; a shown screen is painted again before
+// the round ends.
+void BM_PastedLinesChecked(benchmark::State& state, Mix mix, bool visible)
+{
+    Screen screen(visible);
+    bench::timePaste(state, screen.form, boxLines(mix, int(state.range(0))));
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// One read of a hand scanner on a shown screen, from its Enter to the line checked, marked,
+// coloured and painted, its sound asked for; by turns a box of the order and a number no box has.
+void BM_Read(benchmark::State& state)
+{
+    Screen screen(true);
+    bench::timeRead(state, screen.form, bench::mixedReads(int(state.max_iterations)));
+}
+
 // The check's rules over the database's answers, as the screen applies them: a line already
 // accepted is a duplicate, a line without an available box or with another company's box is
 // refused, every other line is accepted.
@@ -339,6 +356,15 @@ BENCHMARK_CAPTURE(BM_BoxCheck, all_accepted, Mix::AllAccepted, false)->Apply(siz
 BENCHMARK_CAPTURE(BM_BoxCheck, tenth_unknown_visible, Mix::TenthUnknown, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_BoxCheck, all_marked_visible, Mix::AllMarked, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_BoxCheck, all_accepted_visible, Mix::AllAccepted, true)->Apply(sizes);
+void pasteSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_PastedLinesChecked, all_marked, Mix::AllMarked, false)->Apply(pasteSizes);
+BENCHMARK_CAPTURE(BM_PastedLinesChecked, tenth_unknown, Mix::TenthUnknown, false)->Apply(pasteSizes);
+BENCHMARK_CAPTURE(BM_PastedLinesChecked, all_marked_visible, Mix::AllMarked, true)->Apply(pasteSizes);
+BENCHMARK_CAPTURE(BM_PastedLinesChecked, tenth_unknown_visible, Mix::TenthUnknown, true)->Apply(pasteSizes);
+BENCHMARK(BM_Read)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_BoxCheckFloorLineByLine(benchmark::State& state, Mix mix)
 {
     runFloor<LineByLineFloor>(state, mix);

@@ -6,15 +6,21 @@
 #include "platform/db/Database.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Sounds.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 
 #include <kavro/KavroDbHandle.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -23,6 +29,13 @@ namespace kavro::bench {
 
 // The first of the bulk set's orders, of company 1: one item per product, so every box fits it.
 inline const QString kOrder = QStringLiteral("100001");
+
+// Takes the sounds the screen asks for and plays none (the machine may have no sound card).
+class Muted : public ui::SoundOutput {
+public:
+    void play(ui::Sound) override { ++played; }
+    int played = 0;
+};
 
 // Answers every message, question (yes) and dialog at once, so that a run never waits for a person.
 class Silent : public ui::DialogResponder {
@@ -41,6 +54,8 @@ struct ShippingScreen {
     db::Database database{QStringLiteral("Data_Base")};
     Silent silent;
     ui::DialogResponder* previous = ui::setDialogResponder(&silent);
+    Muted muted;
+    ui::SoundOutput* previousSound = ui::setSoundOutput(&muted);
     shipping::TF_ImportaExpedicaoPedido form;
 
     ShippingScreen(Connection connection, std::uint32_t driver, bool visible = false)
@@ -56,6 +71,7 @@ struct ShippingScreen {
     }
     ~ShippingScreen()
     {
+        ui::setSoundOutput(previousSound);
         ui::setDialogResponder(previous);
         database.detach();
     }
@@ -85,6 +101,16 @@ inline QStringList bulkBoxLines(int count)
     return lines;
 }
 
+// Reads by turns of a box of the order and of a number no box has, each box once.
+inline QStringList mixedReads(int count)
+{
+    const QStringList boxes = bulkBoxLines(count);
+    QStringList reads;
+    for (int i = 0; i < count; ++i)
+        reads << (i % 2 == 0 ? boxes[i] : QStringLiteral("%1").arg(900000000000LL + i));
+    return reads;
+}
+
 // The same, with every tenth line naming a box that does not exist, so that the memo gets its
 // " Não Disponível" marks.
 inline QStringList checkedBoxLines(int count)
@@ -104,6 +130,62 @@ inline void timeBoxCheck(benchmark::State& state, shipping::TF_ImportaExpedicaoP
         state.ResumeTiming();
         checkBoxes(form);
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A key as the window system delivers it to the memo.
+inline void typeKey(QWidget* memo, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(memo, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(memo, &release);
+}
+
+// One read as a hand scanner makes it, each round a code of `codes` in turn: its digits typed
+// (untimed), then its Enter, timed until the line is checked, marked, its sound asked for and the
+// memo painted again. The memo starts each run empty.
+inline void timeRead(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, const QStringList& codes)
+{
+    ui::CxMemo* memo = form.cxMemoCodigoBarras;
+    memo->clear();
+    qsizetype next = 0;
+    double worst = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString code = codes[next++ % codes.size()];
+        memo->moveCursorToEnd();
+        for (const QChar c : code)
+            typeKey(memo, Qt::Key_0 + c.digitValue(), QString(c));
+        state.ResumeTiming();
+        clock.start();
+        typeKey(memo, Qt::Key_Return, QStringLiteral("\r"));
+        memo->viewport()->repaint();
+        worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+    }
+    if (memo->lineState(memo->lineCount() - 1) == ui::LineState::Unchecked)
+        state.SkipWithError("the last read was not checked");
+    state.counters["worst_ms"] = worst;
+}
+
+// N lines pasted into the memo, which checks the lines pasted as one batch: from the paste to
+// the marks, the selection rows and a screen painted again. Each round pastes into an empty memo.
+inline void timePaste(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, const QStringList& lines)
+{
+    ui::CxMemo* memo = form.cxMemoCodigoBarras;
+    const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        memo->clear();
+        state.ResumeTiming();
+        memo->paste();
+        if (form.isVisible())
+            QCoreApplication::processEvents();
+    }
+    if (memo->lineState(0) == ui::LineState::Unchecked)
+        state.SkipWithError("the pasted lines were not checked");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -161,9 +161,11 @@ void closeDialog(QWidget* window)
 }
 
 // The shipping screen as an operator uses it, pictured at each step a user sees: opened, after
-// a box check with its marks and counts, the success message, after the shipment, the error
-// window with a message, and the inconsistency report with its print dialog. The demo database
-// is left as it was: the shipment is reversed, and the accounting signal records nothing.
+// a box check with its marks, products, counts and each item's progress, the success message,
+// after the shipment, the question before the reversal and its message, the error window with a
+// message, and the inconsistency report with its print dialog and the message after it. The demo
+// database is left as it was: the shipment is reversed, and the accounting signal records
+// nothing.
 class ScreenTour {
 public:
     ScreenTour(QWidget* screen, QString dir, HostSession& session) : screen_(screen), dir_(std::move(dir)), session_(session) {}
@@ -172,7 +174,9 @@ public:
     {
         picture(screen_, QString());
         validate(QStringLiteral("1000"));
-        checkBoxes({"000000100001", "000000200001", "000000100006", "123", "000000100001", "000000200002"});
+        // accepted, another company's, none in stock, read twice, a product the order lacks
+        checkBoxes({"000000100001", "000000200001", "000000100006", "123", "000000100001", "000000300001",
+                    "000000200002", "000000100002"});
         picture(screen_, QStringLiteral("-etiquetas"));
 
         ModalScript shipment;
@@ -182,7 +186,18 @@ public:
         });
         shipment.run([this] { click("bExpedir"); });
         picture(screen_, QStringLiteral("-expedido"));
-        click("bEstornar");
+
+        ModalScript reversal;
+        reversal.expect(isMessageBox, [this](QWidget* box) {
+            picture(box, QStringLiteral("-estorno-pergunta"));
+            if (auto* yes = qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes))
+                QMetaObject::invokeMethod(yes, "click", Qt::QueuedConnection);
+        });
+        reversal.expect(isMessageBox, [this](QWidget* box) {
+            picture(box, QStringLiteral("-estornado"));
+            closeDialog(box);
+        });
+        reversal.run([this] { click("bEstornar"); });
 
         errorWindow();
         if (session_.onServer())
@@ -256,6 +271,11 @@ private:
             closeDialog(window);
         });
         script.expect(named(report), closeDialog);
+        // then the user learns that the shipment was not recorded
+        script.expect(isMessageBox, [this](QWidget* box) {
+            picture(box, QStringLiteral("-recusada"));
+            closeDialog(box);
+        });
         validate(QStringLiteral("1000"));
         checkBoxes({"000000100001"});
         script.run([this] { click("bExpedir"); });

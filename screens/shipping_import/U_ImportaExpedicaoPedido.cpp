@@ -2,6 +2,7 @@
 
 #include "ClockCheck.h"
 #include "ShippingStatements.h"
+#include "WaitPanel.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CxGrid.h"
@@ -11,14 +12,19 @@
 #include "platform/ui/ExceptionDispatch.h"
 #include "platform/ui/FlatToolButton.h"
 #include "session/SessionQueries.h"
+#include "session/U_Datamodule_Library.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,10 +36,13 @@ QPointer<TF_ImportaExpedicaoPedido> F_ImportaExpedicaoPedido;
 
 namespace {
 // Reports when the focus leaves a control for another control of its window; the window itself
-// losing the focus (another window, a message box, a popup) is no exit.
+// losing the focus (another window, a message box, a popup) is no exit. An exit that gives the
+// focus back to the control (a refused value) is no exit for the control either: it keeps its
+// cursor and its selection.
 class ExitWatcher : public QObject {
 public:
-    ExitWatcher(QWidget* control, std::function<void()> onExit) : QObject(control), onExit_(std::move(onExit))
+    ExitWatcher(QWidget* control, std::function<void()> onExit)
+        : QObject(control), control_(control), onExit_(std::move(onExit))
     {
         control->installEventFilter(this);
     }
@@ -41,21 +50,30 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                onExit_();
-        }
-        return false;
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        onExit_();
+        return control_->hasFocus();
     }
 
 private:
+    QWidget* control_;
     std::function<void()> onExit_;
 };
+
+// Whether each read is checked as it arrives: on unless the module's settings say otherwise.
+bool checksEachRead()
+{
+    return !session::DataModule_Library
+           || session::DataModule_Library->settings().flag(QStringLiteral("CHECK ON READ"), true);
+}
 } // namespace
 
 TF_ImportaExpedicaoPedido::TF_ImportaExpedicaoPedido(QWidget* parent)
-    : TF_Single_Form5(QStringLiteral("F_ImportaExpedicaoPedido"), parent)
+    : TF_Single_Form5(QStringLiteral("F_ImportaExpedicaoPedido"), parent), checkOnRead_(checksEachRead())
 {
     setWindowTitle(QStringLiteral("Importar Expedição "));
     buildQueries();
@@ -66,19 +84,37 @@ TF_ImportaExpedicaoPedido::TF_ImportaExpedicaoPedido(QWidget* parent)
     setClientSize(825, 526);
 }
 
+TF_ImportaExpedicaoPedido::~TF_ImportaExpedicaoPedido() = default;
+
 void TF_ImportaExpedicaoPedido::buildToolBar()
 {
     bValidaPedido = addToolButton(QStringLiteral("bValidaPedido"), QStringLiteral("&Validar Pedido"),
-                                  QStringLiteral("Validar pedido informado"), 104, ui::standardGlyph(*this, QStyle::SP_FileDialogDetailedView));
+                                  QStringLiteral("Validar pedido informado"), 104,
+                                  ui::standardGlyph(*this, QStyle::SP_FileDialogDetailedView), QKeySequence(Qt::Key_F2));
     bValidaCodigoBarras = addToolButton(QStringLiteral("bValidaCodigoBarras"), QStringLiteral("Validar &Código de Barras"),
-                                        QStringLiteral("Validar Códigos de Barra"), 168, ui::standardGlyph(*this, QStyle::SP_FileDialogContentsView));
+                                        QStringLiteral("Validar Códigos de Barra"), 168,
+                                        ui::standardGlyph(*this, QStyle::SP_FileDialogContentsView), QKeySequence(Qt::Key_F5));
     bExpedir = addToolButton(QStringLiteral("bExpedir"), QStringLiteral("&Expedir"), QStringLiteral("Executar Expedição"), 65,
-                             ui::standardGlyph(*this, QStyle::SP_DialogApplyButton));
+                             ui::standardGlyph(*this, QStyle::SP_DialogApplyButton), QKeySequence(Qt::Key_F9));
     bEstornar = addToolButton(QStringLiteral("bEstornar"), QStringLiteral("E&stornar"), QStringLiteral("Executar Estorno"), 65,
-                              ui::standardGlyph(*this, QStyle::SP_BrowserReload));
+                              ui::standardGlyph(*this, QStyle::SP_BrowserReload), QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    // Alt+S is "&Sair"'s: a reversal, which takes a whole shipment back, has Shift+F9 alone.
+    bEstornar->setShortcut(QKeySequence());
     bValidaCodigoBarras->setEnabled(false);
     bExpedir->setEnabled(false);
     bEstornar->setEnabled(false);
+
+    const std::pair<QKeySequence, QToolButton*> keys[] = {
+        {QKeySequence(Qt::Key_F2), bValidaPedido},
+        {QKeySequence(Qt::Key_F5), bValidaCodigoBarras},
+        {QKeySequence(Qt::Key_F9), bExpedir},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F9), bEstornar},
+    };
+    for (const auto& [key, button] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
 }
 
 void TF_ImportaExpedicaoPedido::buildOrderGroup()
@@ -95,7 +131,8 @@ void TF_ImportaExpedicaoPedido::buildOrderGroup()
     Panel1->setFixedHeight(41);
     auto* strip = new QHBoxLayout(Panel1);
     strip->setContentsMargins(8, 0, 8, 0);
-    Label1 = new QLabel(QStringLiteral("Pedido"), Panel1);
+    // Alt+P brings the operator back to the order field
+    Label1 = new QLabel(QStringLiteral("&Pedido"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     EdtPedido = new QLineEdit(Panel1);
     EdtPedido->setObjectName(QStringLiteral("EdtPedido"));
@@ -108,6 +145,8 @@ void TF_ImportaExpedicaoPedido::buildOrderGroup()
 
     DBGrid1 = new ui::DbGrid(GroupBox1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    // It shows the one order: nothing in it to reach by keyboard, and a read must never land in it.
+    DBGrid1->setFocusPolicy(Qt::NoFocus);
     const auto column = [](const char* field, const char* caption, int width = -1) {
         ui::GridColumn c;
         c.fieldName = QLatin1StringView(field);
@@ -141,14 +180,34 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     auto* memoPage = new QVBoxLayout(TabSheet1);
     memoPage->setContentsMargins(0, 0, 0, 0);
+    memoPage->setSpacing(2);
+    auto* reading = new QHBoxLayout;
+    reading->setSpacing(4);
     cxMemoCodigoBarras = new ui::CxMemo(TabSheet1);
     cxMemoCodigoBarras->setObjectName(QStringLiteral("cxMemoCodigoBarras"));
-    memoPage->addWidget(cxMemoCodigoBarras, 1);
+    reading->addWidget(cxMemoCodigoBarras, 1);
+    auto* itemsColumn = new QVBoxLayout;
+    itemsColumn->setSpacing(2);
+    lblItensPedido = new QLabel(QStringLiteral("Itens do pedido"), TabSheet1);
+    lblItensPedido->setObjectName(QStringLiteral("lblItensPedido"));
+    itemsColumn->addWidget(lblItensPedido);
+    lstItensPedido = new QListWidget(TabSheet1);
+    lstItensPedido->setObjectName(QStringLiteral("lstItensPedido"));
+    // information only: it never takes the focus, so a read never lands in it
+    lstItensPedido->setFocusPolicy(Qt::NoFocus);
+    lstItensPedido->setSelectionMode(QAbstractItemView::NoSelection);
+    lstItensPedido->setWordWrap(true);
+    lstItensPedido->setFixedWidth(300);
+    itemsColumn->addWidget(lstItensPedido, 1);
+    reading->addLayout(itemsColumn);
+    memoPage->addLayout(reading, 1);
     lblResultadoEtiquetas = new QLabel(TabSheet1);
     lblResultadoEtiquetas->setObjectName(QStringLiteral("lblResultadoEtiquetas"));
     lblResultadoEtiquetas->setContentsMargins(4, 2, 4, 2);
+    lblResultadoEtiquetas->setAutoFillBackground(true);
     memoPage->addWidget(lblResultadoEtiquetas);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Código de Barras"));
+    // Alt+B and Alt+R choose the tabs (and Alt+B brings the focus to the memo)
+    PageControl1->addTab(TabSheet1, QStringLiteral("Código de &Barras"));
 
     TabSheet3 = new QWidget(PageControl1);
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
@@ -157,6 +216,8 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     cxGrid1 = new ui::CxGrid(TabSheet3);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    // Tab leaves the grid instead of walking its cells
+    cxGrid1->view()->setTabKeyNavigation(false);
     const auto column = [](const char* field, const char* caption, int width, ui::Summary summary) {
         return ui::CxGridColumn{{QLatin1StringView(field), QString::fromUtf8(caption), width, {},
                                  QStringLiteral("cxGrid1DBTableView1") + QLatin1StringView(field)},
@@ -173,24 +234,21 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
                                    });
     cxGrid1->setFooterVisible(true);
     gridPage->addWidget(cxGrid1);
-    PageControl1->addTab(TabSheet3, QStringLiteral("Expedição Realizada"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Expedição &Realizada"));
 
     group->addWidget(PageControl1);
     bodyLayout()->addWidget(GroupBox2, 1);
 
+    // Tab goes the way a read travels: the order field, the memo, the summary when it is in
+    // view. The tabs are no stop: Alt+B, Alt+R and Ctrl+Tab choose them, and a read typed while
+    // the focus sat on a tab would be lost.
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(EdtPedido, cxMemoCodigoBarras);
+    setTabOrder(cxMemoCodigoBarras, cxGrid1->view());
+
     // the wait panel floats over the body, outside any layout
-    pnlProcessamento = new QLabel(QStringLiteral("Aguarde em processamento..."), this);
-    pnlProcessamento->setObjectName(QStringLiteral("pnlProcessamento"));
-    pnlProcessamento->setAlignment(Qt::AlignCenter);
-    pnlProcessamento->setAutoFillBackground(true);
-    QFont big = pnlProcessamento->font();
-    big.setPixelSize(19);
-    pnlProcessamento->setFont(big);
-    QPalette grey = pnlProcessamento->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
-    pnlProcessamento->setPalette(grey);
-    pnlProcessamento->setGeometry(152, 160, 569, 145);
-    pnlProcessamento->hide();
+    pnlProcessamento = new WaitPanel(this);
 }
 
 void TF_ImportaExpedicaoPedido::buildQueries()
@@ -209,19 +267,46 @@ void TF_ImportaExpedicaoPedido::buildQueries()
     Q_Expedicao = query("Q_Expedicao");
     Q_expedir = query("Q_expedir");
     Q_Estornar = query("Q_Estornar");
+    Q_ItensPedido = query("Q_ItensPedido");
+    Q_CodigoProduto = query("Q_CodigoProduto");
 }
 
 void TF_ImportaExpedicaoPedido::connectHandlers()
 {
-    connect(bValidaPedido, &QToolButton::clicked, this, ui::guard(this, [this] { bValidaPedidoClick(); }));
+    connect(bValidaPedido, &QToolButton::clicked, this, ui::guard(this, [this] {
+                bValidaPedidoClick();
+                focusForNextRead();
+            }));
     connect(bValidaCodigoBarras, &QToolButton::clicked, this, ui::guard(this, [this] { bValidaCodigoBarrasClick(); }));
     connect(bExpedir, &QToolButton::clicked, this, ui::guard(this, [this] { bExpedirClick(); }));
     connect(bEstornar, &QToolButton::clicked, this, ui::guard(this, [this] { bEstornarClick(); }));
     connect(EdtPedido, &QLineEdit::textChanged, this, ui::guard(this, [this] { EdtPedidoChange(); }));
     new ExitWatcher(EdtPedido, [this] {
-        if (isVisible())
+        if (isVisible() && !movingFocus_)
             ui::runGuarded(this, [this] { EdtPedidoExit(); });
     });
+
+    connect(cxMemoCodigoBarras, &ui::CxMemo::lineEntered, this,
+            [this](int line) { ui::runGuarded(this, [&] { cxMemoCodigoBarrasLineEntered(line); }); });
+    connect(cxMemoCodigoBarras, &ui::CxMemo::linesPasted, this, ui::guard(this, [this] { cxMemoCodigoBarrasLinesPasted(); }));
+    memoStateTimer_ = new QTimer(this);
+    memoStateTimer_->setSingleShot(true);
+    memoStateTimer_->setInterval(60);
+    connect(memoStateTimer_, &QTimer::timeout, this, ui::guard(this, [this] {
+                // a check, shipment or reversal under way shows what it found when it ends
+                if (!actionRunning_)
+                    showMemoState();
+            }));
+    connect(cxMemoCodigoBarras, &ui::CxMemo::textChanged, memoStateTimer_, qOverload<>(&QTimer::start));
+    cxMemoCodigoBarras->setAnnotation([this](ui::LineState state, int tag) {
+        if (tag < 0 || tag >= int(checkedBoxes_.size()))
+            return QString();
+        const int item = items_.indexOf(checkedBoxes_[std::size_t(tag)].produto);
+        if (item < 0)
+            return QString();
+        return state == ui::LineState::Shipped ? items_.label(item) + QStringLiteral(" — expedida") : items_.label(item);
+    });
+    showMemoState();
 }
 
 void TF_ImportaExpedicaoPedido::FormShow()
@@ -229,7 +314,7 @@ void TF_ImportaExpedicaoPedido::FormShow()
     TF_Single_Form5::FormShow();
     PageControl1->setCurrentWidget(TabSheet1);
     // the operator's first read goes into the order field
-    EdtPedido->setFocus();
+    returnToOrderField();
 }
 
 void TF_ImportaExpedicaoPedido::ExibirTela(bool modal)

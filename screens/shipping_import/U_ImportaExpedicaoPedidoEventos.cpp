@@ -1,88 +1,108 @@
-// The screen's event handlers: validating the order, checking the box numbers, shipping and
-// reversing.
+// The screen's event handlers: validating the order, checking the box numbers (all of them on
+// the button, each as it is read), shipping and reversing.
 
 #include "U_ImportaExpedicaoPedido.h"
 
+#include "BoxCheck.h"
 #include "ShippingStatements.h"
+#include "WaitPanel.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 #include "platform/db/LockGroup.h"
 #include "platform/db/Query.h"
 #include "platform/db/TextList.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/CxMemo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExceptionDispatch.h"
+#include "platform/ui/Sounds.h"
 #include "platform/ui/UserError.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QScopedValueRollback>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <numeric>
 
 namespace kavro::shipping {
 
 namespace {
-const QString kNaoDisponivel = QStringLiteral(" Não Disponível");
-const QString kPertenceEmpresa = QStringLiteral(" Pertence a Empresa ");
-const QString kDuplicado = QStringLiteral(" Duplicado");
-
 QString sequencialPedido()
 {
     return QStringLiteral("sequencial_pedido");
 }
 
-QString caixasParam()
+const QLocale& brasil()
 {
-    return QStringLiteral("caixas");
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+QString number(qlonglong value)
+{
+    return brasil().toString(value);
+}
+
+QString weight(double kilos)
+{
+    return formatFloatPattern(QStringLiteral(",0.###"), kilos);
 }
 
 // Lines are checked in batches: a batch costs the same few statements (on a server, round trips)
 // whatever its size, and between two batches the database's files are let go when a writer
 // waits, and the screen shows how far the check has come.
 constexpr qsizetype kBatchLines = 2000;
-// A check still running after this long shows the wait panel with its progress.
-constexpr qint64 kMomentMs = 300;
 
-// The wait panel of a long box check: shown once the check has run for longer than a moment,
-// with how many lines are done of those read; the window is painted again after every batch
-// (what the operator types meanwhile waits for the check to end).
+// The wait panel of a long box check: shown once the check has run for longer than the panel's
+// moment,
+// with how many lines are done and "Cancelar"; the window is painted again after every batch,
+// and what the operator types meanwhile is held for when the check has ended.
 class CheckProgress {
 public:
-    explicit CheckProgress(QLabel* panel) : panel_(panel), caption_(panel->text()) { clock_.start(); }
+    CheckProgress(WaitPanel& panel, qsizetype total, bool allowed) : panel_(panel), total_(total), allowed_(allowed)
+    {
+        clock_.start();
+    }
     ~CheckProgress()
     {
         if (!shown_)
             return;
-        panel_->hide();
-        panel_->setText(caption_);
+        panel_.hidePanel();
+        hold_.reset();
     }
     CheckProgress(const CheckProgress&) = delete;
     CheckProgress& operator=(const CheckProgress&) = delete;
 
-    void linesDone(qsizetype done, qsizetype total)
+    void linesDone(qsizetype done)
     {
-        if (!shown_ && (done >= total || clock_.elapsed() < kMomentMs))
+        if (!allowed_ || (!shown_ && (done >= total_ || clock_.elapsed() < panel_.showAfterMs())))
             return;
-        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-        panel_->setText(QStringLiteral("%1\n%2 de %3 linhas verificadas")
-                            .arg(caption_, brasil.toString(qlonglong(done)), brasil.toString(qlonglong(total))));
         if (!shown_) {
-            panel_->show();
-            panel_->raise();
+            hold_ = std::make_unique<HeldInput>(panel_);
             shown_ = true;
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        panel_.showProgress(done, total_);
+        QCoreApplication::processEvents();
     }
+    bool cancelled() const { return shown_ && panel_.cancelRequested(); }
 
 private:
-    QLabel* panel_;
-    QString caption_;
+    WaitPanel& panel_;
+    qsizetype total_;
+    bool allowed_;
     QElapsedTimer clock_;
     bool shown_ = false;
+    std::unique_ptr<HeldInput> hold_;
 };
 
 // Runs `action`, then `finally` whatever happened; an error goes on once `finally` has run.
@@ -133,28 +153,46 @@ QString orderText(double pedido)
 {
     return QString::number(pedido, 'f', 0);
 }
+
+QString boxes(qlonglong count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(number(count), QString::fromUtf8(count == 1 ? one : many));
+}
 } // namespace
 
 void TF_ImportaExpedicaoPedido::bValidaPedidoClick()
 {
-    if (EdtPedido->text().trimmed().isEmpty())
-        throw Exception(QStringLiteral("Atenção! Pedido não informado"));
+    try {
+        if (EdtPedido->text().trimmed().isEmpty())
+            throw Exception(QStringLiteral("Atenção! Pedido não informado"));
 
-    validatedOrder_.reset();
-    Q_Pedido->close();
-    const double pedido = orderNumber(EdtPedido->text());
-    Q_Pedido->setParam(sequencialPedido(), pedido);
-    Q_Pedido->open();
+        validatedOrder_.reset();
+        Q_Pedido->close();
+        const double pedido = orderNumber(EdtPedido->text());
+        Q_Pedido->setParam(sequencialPedido(), pedido);
+        Q_Pedido->open();
 
-    if (Q_Pedido->fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("A"))
-        throw Exception(QStringLiteral("Operação não permitida pedido na situação ")
-                        + Q_Pedido->fieldByName(QStringLiteral("descricao_situacao")).asString());
-    if (Q_Pedido->fieldByName(QStringLiteral("sequencial_romaneio")).asString().isEmpty())
-        throw Exception(QStringLiteral("Atenção Pedido não adicionado no Romaneio"));
+        if (Q_Pedido->fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("A"))
+            throw Exception(QStringLiteral("Operação não permitida pedido na situação ")
+                            + Q_Pedido->fieldByName(QStringLiteral("descricao_situacao")).asString());
+        if (Q_Pedido->fieldByName(QStringLiteral("sequencial_romaneio")).asString().isEmpty())
+            throw Exception(QStringLiteral("Atenção Pedido não adicionado no Romaneio"));
 
-    validatedOrder_ = pedido;
-    bValidaCodigoBarras->setEnabled(true);
-    refreshExpedicao();
+        validatedOrder_ = pedido;
+        orderFieldEdited_ = false;
+        empresaPedido_ = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
+        // what the memo's lines were found to be holds for the order they were checked for only
+        if (checkedOrder_ && *checkedOrder_ != pedido)
+            forgetChecks();
+        bValidaCodigoBarras->setEnabled(true);
+        refreshExpedicao();
+    } catch (...) {
+        // the next read belongs to the order field: the number there is what is wrong
+        returnToOrderField();
+        throw;
+    }
+    // the boxes come next: the first sound is ready when the first box is read
+    ui::prepareSounds();
 }
 
 void TF_ImportaExpedicaoPedido::openExpedicao()
@@ -162,6 +200,8 @@ void TF_ImportaExpedicaoPedido::openExpedicao()
     Q_Expedicao->close();
     Q_Expedicao->setParam(sequencialPedido(), *validatedOrder_);
     Q_Expedicao->open();
+    items_.load(*Q_ItensPedido, *validatedOrder_);
+    showMemoState();
 }
 
 void TF_ImportaExpedicaoPedido::refreshExpedicao()
@@ -177,6 +217,13 @@ void TF_ImportaExpedicaoPedido::clearSelection()
     limpa.execSQL();
 }
 
+void TF_ImportaExpedicaoPedido::forgetChecks()
+{
+    cxMemoCodigoBarras->clearLineStates();
+    checkedBoxes_.clear();
+    checkedOrder_.reset();
+}
+
 void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
 {
     const ActionScope action(actionRunning_);
@@ -187,155 +234,171 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
     bValidaPedidoClick();
 
     PageControl1->setCurrentWidget(TabSheet1);
-    QStringList accepted;
-    std::vector<int> rejected;
-    withFinally([&] { checkLines(accepted, rejected); },
-                [&] {
-                    // what the check wrote stays written, also when an error stops it halfway
-                    checkedBoxes_ = CheckedBoxes{*validatedOrder_, accepted};
-                    showCheckResult(accepted.size(), rejected);
-                });
-
-    Q_InsereCodigoBarra->close();
-    Q_InsereCodigoBarra->open();
-    bExpedir->setEnabled(Q_InsereCodigoBarra->recordCount() >= 1);
-}
-
-void TF_ImportaExpedicaoPedido::checkLines(QStringList& accepted, std::vector<int>& rejected)
-{
-    // One lock for the whole check, not one per statement (let go now and then for other writers).
+    // every line is checked anew, as if none had been before
+    forgetChecks();
+    const QStringList lines = cxMemoCodigoBarras->lines();
+    std::vector<int> all(std::size_t(lines.size()));
+    std::iota(all.begin(), all.end(), 0);
     db::LockGroup lock(dataBase());
     clearSelection();
+    checkLines(lines, all, {}, true);
+    lock.end();
+    focusForNextRead();
+}
 
-    const int empresaPedido = Q_Pedido->fieldByName(QStringLiteral("codigo_empresa")).asInteger();
-    // what an earlier check made of the lines no longer holds
-    cxMemoCodigoBarras->clearLineStates();
-    // the lines as they are now: what is typed from here on is not checked (the list owns the
-    // texts the views point into)
-    const QStringList texto = cxMemoCodigoBarras->lines();
-    const QList<QStringView> linhas(texto.begin(), texto.end());
-    // A box read twice would be recorded twice against the order: only its first line counts.
-    QSet<QStringView> seen;
-    CheckProgress progress(pnlProcessamento);
-    for (qsizetype from = 0; from < linhas.size(); from += kBatchLines) {
-        const qsizetype to = std::min(from + kBatchLines, linhas.size());
-        checkBatch(linhas, from, to, empresaPedido, seen, accepted, rejected);
-        progress.linesDone(to, linhas.size());
-    }
+void TF_ImportaExpedicaoPedido::cxMemoCodigoBarrasLineEntered(int line)
+{
+    if (!checkOnRead_ || actionRunning_ || cxMemoCodigoBarras->lineState(line) != ui::LineState::Unchecked)
+        return;
+    checkNewLines({line}, summarize(true).acceptedBoxes);
+}
+
+void TF_ImportaExpedicaoPedido::cxMemoCodigoBarrasLinesPasted()
+{
+    if (!checkOnRead_ || actionRunning_)
+        return;
+    // one walk over the memo: the lines read and not yet checked, and the boxes accepted before
+    std::vector<int> which;
+    QStringList acceptedBefore;
+    cxMemoCodigoBarras->forEachLine([&](int index, QStringView text, ui::LineState state, int) {
+        if (state == ui::LineState::Accepted)
+            acceptedBefore << text.trimmed().toString();
+        else if (state == ui::LineState::Unchecked && !text.trimmed().isEmpty() && cxMemoCodigoBarras->lineEnded(index))
+            which.push_back(index);
+    });
+    if (!which.empty())
+        checkNewLines(which, acceptedBefore);
+}
+
+void TF_ImportaExpedicaoPedido::checkNewLines(const std::vector<int>& which, const QStringList& acceptedBefore)
+{
+    const ActionScope action(actionRunning_);
+    if (!action.entered())
+        return;
+    // a read is checked against the order the field names: one typed there and never left is
+    // validated first, and when it is another order, no box accepted before counts any more
+    const bool sameOrder = validatedOrder_ && !orderFieldEdited_;
+    if (!sameOrder)
+        bValidaPedidoClick();
+    db::LockGroup lock(dataBase());
+    checkLines(cxMemoCodigoBarras->lines(), which, sameOrder || checkedOrder_ ? acceptedBefore : QStringList(),
+               which.size() > 1);
     lock.end();
 }
 
-void TF_ImportaExpedicaoPedido::checkBatch(const QList<QStringView>& linhas, qsizetype from, qsizetype to, int empresaPedido,
-                                           QSet<QStringView>& seen, QStringList& accepted, std::vector<int>& rejected)
+void TF_ImportaExpedicaoPedido::checkLines(const QStringList& lines, const std::vector<int>& which,
+                                           const QStringList& acceptedBefore, bool showProgress)
 {
-    // The box number as looked up is what the selection row holds, so the shipment block matches
-    // exactly the box the check found, whatever blanks surrounded it. A box accepted by an
-    // earlier batch is not looked up again: its line is a duplicate whatever the database says.
-    struct Linha {
-        QStringView caixa;
-        bool found = false;
-        QVariant empresa;
-    };
-    std::vector<Linha> batch;
-    batch.reserve(to - from);
-    std::vector<QStringView> lookup;
-    std::vector<std::size_t> lookedUp; // the batch's line of each number looked up
-    for (qsizetype i = from; i < to; ++i) {
-        const QStringView caixa = linhas[i].trimmed();
-        batch.push_back({caixa, false, {}});
-        // a text holding a NUL character names no box, and no server takes it as text
-        if (!seen.contains(caixa) && !caixa.contains(QChar::Null)) {
-            lookup.push_back(caixa);
-            lookedUp.push_back(batch.size() - 1);
-        }
-    }
-    if (!lookup.empty()) {
-        Q_ValidaEtiquetas->close();
-        Q_ValidaEtiquetas->setParam(caixasParam(), db::jsonTextArray(lookup));
-        Q_ValidaEtiquetas->open();
-        const int ordemColumn = Q_ValidaEtiquetas->fieldIndex(QStringLiteral("ordem"));
-        const int empresaColumn = Q_ValidaEtiquetas->fieldIndex(QStringLiteral("codigo_empresa"));
-        for (int row = 0; row < Q_ValidaEtiquetas->recordCount(); ++row) {
-            const int ordem = db::Field::toInteger(Q_ValidaEtiquetas->value(row, ordemColumn));
-            if (ordem < 1 || ordem > int(lookup.size()))
-                throw Exception(QStringLiteral("Q_ValidaEtiquetas: resposta para a etiqueta %1 de %2").arg(ordem).arg(lookup.size()));
-            Linha& linha = batch[lookedUp[ordem - 1]];
-            if (linha.found)
-                continue; // only the first box of a number counts
-            linha.found = true;
-            linha.empresa = Q_ValidaEtiquetas->value(row, empresaColumn);
-        }
-    }
-
-    // Each line in turn: an error on one (a company that is no number) leaves the lines before it
-    // marked and their boxes written, as when the lines were looked up one at a time.
-    std::vector<QStringView> aceitas;
-    std::vector<ui::CxMemo::LineMark> marks;
-    std::vector<ui::CxMemo::LineStateChange> acceptedLines;
+    checkedOrder_ = *validatedOrder_;
+    lblResultadoEtiquetas->setText(QStringLiteral("Verificando %1...").arg(boxes(qlonglong(which.size()), "linha", "linhas")));
+    BoxCheck check(*Q_ValidaEtiquetas, *Q_InsereEtiquetas, *Q_CodigoProduto, items_, empresaPedido_, acceptedBefore);
+    CheckProgress progress(*pnlProcessamento, qsizetype(which.size()), showProgress);
+    int accepted = 0;
+    int rejected = 0;
+    bool ended = false;
     withFinally(
         [&] {
-            for (std::size_t b = 0; b < batch.size(); ++b) {
-                const int index = int(from + qsizetype(b));
-                const Linha& linha = batch[b];
-                if (seen.contains(linha.caixa)) {
-                    marks.push_back({index, kDuplicado});
-                    continue;
-                }
-                if (!linha.found) {
-                    marks.push_back({index, kNaoDisponivel});
-                    continue;
-                }
-                const int empresaCaixa = db::Field::toInteger(linha.empresa);
-                if (empresaCaixa != empresaPedido) {
-                    marks.push_back({index, kPertenceEmpresa + QString::number(empresaCaixa)});
-                    continue;
-                }
-                aceitas.push_back(linha.caixa);
-                acceptedLines.push_back({index, ui::LineState::Accepted, 0});
-                seen.insert(linha.caixa);
-                accepted << linha.caixa.toString();
+            for (std::size_t from = 0; from < which.size() && !progress.cancelled(); from += kBatchLines) {
+                const std::size_t to = std::min(from + std::size_t(kBatchLines), which.size());
+                std::vector<LineVerdict> verdicts;
+                // what the check found stays found, also when an error stops it halfway
+                withFinally([&] { check.check(lines, std::span(which).subspan(from, to - from), verdicts); },
+                            [&] {
+                                applyVerdicts(verdicts);
+                                for (const LineVerdict& verdict : verdicts)
+                                    ++(verdict.verdict == Verdict::Accepted ? accepted : rejected);
+                            });
+                progress.linesDone(qsizetype(to));
             }
+            ended = true;
         },
         [&] {
-            cxMemoCodigoBarras->markLines(marks);
-            cxMemoCodigoBarras->setLineStates(acceptedLines);
-            for (const auto& mark : marks)
-                rejected.push_back(mark.line);
-            insertSelection(aceitas);
+            memoStateTimer_->stop();
+            const MemoSummary memo = showMemoState();
+            // a check that ended (or that the operator stopped) tells whether there is something
+            // to ship; one an error stopped leaves "&Expedir" as it was
+            if (ended)
+                bExpedir->setEnabled(memo.accepted > 0);
+            if (rejected > 0)
+                ui::playSound(ui::Sound::Rejected);
+            else if (accepted > 0)
+                ui::playSound(ui::Sound::Accepted);
         });
 }
 
-void TF_ImportaExpedicaoPedido::showCheckResult(qsizetype accepted, const std::vector<int>& rejected)
+void TF_ImportaExpedicaoPedido::applyVerdicts(const std::vector<LineVerdict>& verdicts)
 {
-    lblResultadoEtiquetas->setText(
-        QStringLiteral("Linhas aceitas: %1    Linhas recusadas: %2").arg(accepted).arg(rejected.size()));
+    std::vector<ui::CxMemo::LineMark> marks;
+    std::vector<ui::CxMemo::LineStateChange> accepted;
+    marks.reserve(verdicts.size());
+    for (const LineVerdict& verdict : verdicts) {
+        if (verdict.verdict != Verdict::Accepted) {
+            marks.push_back({verdict.line, verdict.mark});
+            continue;
+        }
+        accepted.push_back({verdict.line, ui::LineState::Accepted, int(checkedBoxes_.size())});
+        checkedBoxes_.push_back({items_.at(verdict.item).produto, verdict.peso, verdict.tara});
+    }
+    cxMemoCodigoBarras->markLines(marks);
+    cxMemoCodigoBarras->setLineStates(accepted);
 }
 
-void TF_ImportaExpedicaoPedido::requireBoxesCheckedFor(double pedido) const
+TF_ImportaExpedicaoPedido::MemoSummary TF_ImportaExpedicaoPedido::summarize(bool boxes) const
 {
-    if (!checkedBoxes_)
-        throw Exception(QStringLiteral("Valide as etiquetas antes de expedir."));
-    if (checkedBoxes_->pedido != pedido)
-        throw Exception(QStringLiteral("As etiquetas foram validadas para o pedido %1. Valide as etiquetas para o pedido %2 "
-                                       "antes de expedir.")
-                            .arg(orderText(checkedBoxes_->pedido), orderText(pedido)));
+    MemoSummary memo;
+    memo.acceptedByItem.assign(std::size_t(items_.size()), 0);
+    cxMemoCodigoBarras->forEachLine([&](int, QStringView text, ui::LineState state, int tag) {
+        switch (state) {
+        case ui::LineState::Unchecked:
+            if (!text.trimmed().isEmpty())
+                ++memo.unchecked;
+            return;
+        case ui::LineState::Rejected:
+            ++memo.rejected;
+            return;
+        case ui::LineState::Shipped:
+            ++memo.shipped;
+            return;
+        case ui::LineState::Accepted:
+            break;
+        }
+        ++memo.accepted;
+        if (boxes)
+            memo.acceptedBoxes << text.trimmed().toString();
+        if (tag < 0 || tag >= int(checkedBoxes_.size()))
+            return;
+        const CheckedBox& box = checkedBoxes_[std::size_t(tag)];
+        memo.peso += box.peso;
+        memo.tara += box.tara;
+        if (const int item = items_.indexOf(box.produto); item >= 0)
+            ++memo.acceptedByItem[std::size_t(item)];
+    });
+    return memo;
 }
 
-void TF_ImportaExpedicaoPedido::insertSelection(std::span<const QStringView> caixas)
+TF_ImportaExpedicaoPedido::MemoSummary TF_ImportaExpedicaoPedido::showMemoState()
 {
-    if (caixas.empty())
-        return;
-    Q_InsereEtiquetas->setParam(caixasParam(), db::jsonTextArray(caixas));
-    Q_InsereEtiquetas->execSQL();
+    MemoSummary memo = summarize();
+    QString counts = QStringLiteral("Linhas aceitas: %1    Linhas recusadas: %2").arg(number(memo.accepted), number(memo.rejected));
+    if (memo.unchecked > 0)
+        counts += QStringLiteral("    Não verificadas: %1").arg(number(memo.unchecked));
+    if (memo.shipped > 0)
+        counts += QStringLiteral("    Expedidas: %1").arg(number(memo.shipped));
+    lblResultadoEtiquetas->setText(counts);
+    showItemProgress(*lstItensPedido, items_, memo.acceptedByItem);
+    return memo;
 }
 
 void TF_ImportaExpedicaoPedido::writeSelection(const QStringList& caixas)
 {
     db::LockGroup lock(dataBase());
     clearSelection();
-    const std::vector<QStringView> views(caixas.begin(), caixas.end());
-    for (std::size_t from = 0; from < views.size(); from += kBatchLines)
-        insertSelection(std::span(views).subspan(from, std::min<std::size_t>(kBatchLines, views.size() - from)));
+    for (qsizetype from = 0; from < caixas.size(); from += kBatchLines) {
+        const QStringList batch = caixas.mid(from, kBatchLines);
+        const std::vector<QStringView> views(batch.begin(), batch.end());
+        Q_InsereEtiquetas->setParam(QStringLiteral("caixas"), db::jsonTextArray(views));
+        Q_InsereEtiquetas->execSQL();
+    }
     lock.end();
 }
 
@@ -345,19 +408,36 @@ void TF_ImportaExpedicaoPedido::bExpedirClick()
     if (!action.entered())
         return;
     setProcessing(true);
+    bool shipped = false;
     withFinally(
-        [this] {
+        [&] {
             bValidaPedidoClick();
             const double pedido = *validatedOrder_;
-            requireBoxesCheckedFor(pedido);
-            // Nothing processes events from here to the block, so no other screen of the module
-            // can write into the selection table in between.
-            writeSelection(checkedBoxes_->caixas);
+            // What ships is what the memo holds accepted now: a line the operator corrected or
+            // removed after its check is not shipped.
+            const MemoSummary memo = summarize(true);
+            if (memo.accepted == 0)
+                throw Exception(QStringLiteral("Valide as etiquetas antes de expedir."));
+            // The module's other screens share the selection table: this screen's boxes are
+            // written again right before the block, and nothing processes events in between.
+            writeSelection(memo.acceptedBoxes);
             Q_expedir->close();
             Q_expedir->setParam(sequencialPedido(), pedido);
             Q_expedir->execSQL();
-            checkedBoxes_.reset();
-            ui::showMessage(ui::MessageIcon::Information, QStringLiteral("Expedição Realizada com Sucesso!"), this);
+            shipped = true;
+
+            std::vector<ui::CxMemo::LineStateChange> done;
+            cxMemoCodigoBarras->forEachLine([&](int index, QStringView, ui::LineState state, int tag) {
+                if (state == ui::LineState::Accepted)
+                    done.push_back({index, ui::LineState::Shipped, tag});
+            });
+            cxMemoCodigoBarras->setLineStates(done);
+            ui::showMessage(ui::MessageIcon::Information,
+                            QStringLiteral("Expedição Realizada com Sucesso!\n\n%1 do pedido %2: peso líquido %3 kg, "
+                                           "peso bruto %4 kg.")
+                                .arg(boxes(memo.accepted, "caixa expedida", "caixas expedidas"), orderText(pedido),
+                                     weight(memo.peso), weight(memo.peso + memo.tara)),
+                            this);
             PageControl1->setCurrentWidget(TabSheet3);
             refreshExpedicao();
         },
@@ -365,6 +445,11 @@ void TF_ImportaExpedicaoPedido::bExpedirClick()
             bExpedir->setEnabled(false);
             setProcessing(false);
         });
+    if (shipped) {
+        // The summary stays in view; the next read still goes into the memo (redirectRead).
+        const QScopedValueRollback moving(movingFocus_, true);
+        cxGrid1->view()->setFocus();
+    }
 }
 
 void TF_ImportaExpedicaoPedido::bEstornarClick()
@@ -372,23 +457,49 @@ void TF_ImportaExpedicaoPedido::bEstornarClick()
     const ActionScope action(actionRunning_);
     if (!action.entered())
         return;
+    bool declined = false;
     withFinally(
-        [this] {
+        [&] {
             bValidaPedidoClick();
+            const double pedido = *validatedOrder_;
+            const int caixas = shippedBoxes();
+            // A reversal takes a whole shipment back: asked first, No being the answer of a slip.
+            if (!ui::askQuestion(QStringLiteral("Estornar %1 %2 do pedido %3?")
+                                     .arg(QString::fromUtf8(caixas == 1 ? "a" : "as"),
+                                          boxes(caixas, "caixa expedida", "caixas expedidas"), orderText(pedido)),
+                                 this)) {
+                declined = true;
+                return;
+            }
             setProcessing(true);
             Q_Estornar->close();
-            Q_Estornar->setParam(sequencialPedido(), *validatedOrder_);
+            Q_Estornar->setParam(sequencialPedido(), pedido);
             Q_Estornar->execSQL();
+            // the boxes the memo shows shipped are in stock again: they can be checked anew
+            std::vector<ui::CxMemo::LineStateChange> back;
+            cxMemoCodigoBarras->forEachLine([&](int index, QStringView, ui::LineState state, int) {
+                if (state == ui::LineState::Shipped)
+                    back.push_back({index, ui::LineState::Unchecked, 0});
+            });
+            cxMemoCodigoBarras->setLineStates(back);
             openExpedicao();
+            ui::showMessage(ui::MessageIcon::Information,
+                            QStringLiteral("Estorno Realizado com Sucesso!\n\n%1 do pedido %2 %3 ao estoque.")
+                                .arg(boxes(caixas, "caixa", "caixas"), orderText(pedido),
+                                     QString::fromUtf8(caixas == 1 ? "voltou" : "voltaram")),
+                            this);
         },
-        [this] {
-            bEstornar->setEnabled(false);
+        [&] {
+            if (!declined)
+                bEstornar->setEnabled(false);
             setProcessing(false);
         });
+    focusForNextRead();
 }
 
 void TF_ImportaExpedicaoPedido::EdtPedidoChange()
 {
+    orderFieldEdited_ = true;
     bExpedir->setEnabled(false);
     bEstornar->setEnabled(false);
 }
@@ -398,12 +509,105 @@ void TF_ImportaExpedicaoPedido::EdtPedidoExit()
     bValidaPedidoClick();
 }
 
+int TF_ImportaExpedicaoPedido::shippedBoxes() const
+{
+    const int caixas = Q_Expedicao->fieldIndex(QStringLiteral("caixas"));
+    int total = 0;
+    for (int row = 0; row < Q_Expedicao->recordCount(); ++row)
+        total += db::Field::toInteger(Q_Expedicao->value(row, caixas));
+    return total;
+}
+
+bool TF_ImportaExpedicaoPedido::FormCloseQuery()
+{
+    if (actionRunning_)
+        return false;
+    const int accepted = summarize().accepted;
+    if (accepted == 0)
+        return true;
+    // accepted boxes are a shipment half done: closing drops it, so it is asked, No the default
+    const bool one = accepted == 1;
+    return ui::askQuestion(QStringLiteral("Há %1 e não %2 no pedido %3. Fechar a tela sem %4?")
+                               .arg(boxes(accepted, "caixa aceita", "caixas aceitas"),
+                                    QString::fromUtf8(one ? "expedida" : "expedidas"),
+                                    checkedOrder_ ? orderText(*checkedOrder_) : EdtPedido->text().trimmed(),
+                                    QString::fromUtf8(one ? "expedi-la" : "expedi-las")),
+                           this);
+}
+
 void TF_ImportaExpedicaoPedido::setProcessing(bool visible)
 {
-    pnlProcessamento->setVisible(visible);
     if (visible)
-        pnlProcessamento->raise();
+        pnlProcessamento->showBusy();
+    else
+        pnlProcessamento->hidePanel();
     QCoreApplication::processEvents();
+}
+
+void TF_ImportaExpedicaoPedido::focusForNextRead()
+{
+    const QScopedValueRollback moving(movingFocus_, true);
+    if (!validatedOrder_) {
+        returnToOrderField();
+        return;
+    }
+    PageControl1->setCurrentWidget(TabSheet1);
+    ui::CxMemo* memo = cxMemoCodigoBarras;
+    memo->moveCursorToEnd();
+    // a read starts a line of its own
+    if (const int last = memo->lineCount() - 1; last >= 0 && !memo->lineEnded(last))
+        memo->insertText(QStringLiteral("\n"));
+    memo->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_ImportaExpedicaoPedido::returnToOrderField()
+{
+    const QScopedValueRollback moving(movingFocus_, true);
+    EdtPedido->setFocus(Qt::OtherFocusReason);
+    EdtPedido->selectAll();
+}
+
+bool TF_ImportaExpedicaoPedido::eventFilter(QObject* watched, QEvent* event)
+{
+    if (redirectRead(watched, event))
+        return true;
+    return TF_Single_Form5::eventFilter(watched, event);
+}
+
+bool TF_ImportaExpedicaoPedido::redirectRead(QObject* watched, QEvent* event)
+{
+    // the form sees every event of the application from its base's construction on: the screen's
+    // own controls may not be made yet
+    if (!cxGrid1)
+        return false;
+    QTabBar* tabs = PageControl1->tabBar();
+    if (event->type() == QEvent::Shortcut && watched == tabs) {
+        // a tab chosen by its Alt key: the focus goes into it, to the memo on its tab
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (QKeySequence::mnemonic(tabs->tabText(i)) != shortcut->key())
+                continue;
+            PageControl1->setCurrentIndex(i);
+            if (PageControl1->widget(i) == TabSheet1)
+                ui::runGuarded(this, [this] { focusForNextRead(); });
+            else
+                cxGrid1->view()->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || watched != cxGrid1->view() || !isVisible())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.isEmpty() || !text.front().isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    ui::runGuarded(this, [this] { focusForNextRead(); });
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target == watched)
+        return false;
+    QCoreApplication::sendEvent(target, event);
+    return true;
 }
 
 } // namespace kavro::shipping

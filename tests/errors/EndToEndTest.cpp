@@ -36,13 +36,14 @@ TEST_F(EndToEnd, DatabaseErrorInAModuleEventHandlerReachesTheErrorWindowWordedBy
     QWidget* screen = test::topLevel("F_ImportaExpedicaoPedido", true);
     ASSERT_NE(screen, nullptr);
 
-    // Order 1000 is approved and on a manifest; box 000000300001 holds a product the order does
-    // not have, so the shipment block raises its application error.
+    // Order 1000 is approved and on a manifest; box 000000100001 is accepted, and then its product
+    // becomes one the order does not have, so the shipment block raises its application error.
     screen->findChild<QLineEdit*>("EdtPedido")->setText("1000");
     screen->findChild<QToolButton*>("bValidaPedido")->click();
     // the module does not export the memo's class: its text is a property
-    screen->findChild<QWidget*>("cxMemoCodigoBarras")->setProperty("plainText", QStringLiteral("000000300001\n"));
+    screen->findChild<QWidget*>("cxMemoCodigoBarras")->setProperty("plainText", QStringLiteral("000000100001\n"));
     screen->findChild<QToolButton*>("bValidaCodigoBarras")->click();
+    exec("update kavro_pcp.lote_entrada set sequencial_produto = 3 where numero_caixa = '000000100001'");
 
     QString shown;
     QString copied;

@@ -53,5 +53,5 @@ TEST_F(ServerBoxCheck, EveryLineIsMarkedAndTheAcceptedBoxesAreSelectedInTheLines
                                              "000000100002"}));
     EXPECT_EQ(column("select caracter from kavro.clausula_in order by ordem"),
               (QStringList{"000000100001", "000000200001", "000000100002"}));
-    EXPECT_EQ(form->lblResultadoEtiquetas->text(), "Linhas aceitas: 3    Linhas recusadas: 2301");
+    EXPECT_EQ(form->lblResultadoEtiquetas->text(), "Linhas aceitas: 3    Linhas recusadas: 2.301");
 }

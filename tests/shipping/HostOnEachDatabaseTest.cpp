@@ -48,7 +48,8 @@ TEST_P(HostProgram, WalksTheScreenOnTheDemoDataAndLeavesItAsItWas)
     const Outcome outcome = runHost(host->hostArguments() << "--screenshot" << QString::fromStdString(pictures.path().string()));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     for (const char* picture : {"F_ImportaExpedicaoPedido", "F_ImportaExpedicaoPedido-etiquetas",
-                                "F_ImportaExpedicaoPedido-mensagem", "F_ImportaExpedicaoPedido-expedido", "F_Erro",
+                                "F_ImportaExpedicaoPedido-mensagem", "F_ImportaExpedicaoPedido-expedido",
+                                "F_ImportaExpedicaoPedido-estorno-pergunta", "F_ImportaExpedicaoPedido-estornado", "F_Erro",
                                 "F_PesquisaGlobal5", "F_PesquisaGlobal5Report"})
         EXPECT_TRUE(QFile::exists(QDir(QString::fromStdString(pictures.path().string())).filePath(QLatin1StringView(picture) + ".png")))
             << picture;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -97,7 +98,8 @@ TEST_F(ShippingEndToEnd, TheScreenShipsAnOrderOnTheHostsConnectionAndReversesIt)
     setText("cxMemoCodigoBarras", "000000100001\n000000200001\n000000200002\n");
     click("bValidaCodigoBarras");
     click("bExpedir");
-    EXPECT_EQ(answers.texts, QStringList{"Expedição Realizada com Sucesso!"});
+    EXPECT_EQ(answers.texts, QStringList{"Expedição Realizada com Sucesso!\n\n3 caixas expedidas do pedido 1000: peso "
+                                         "líquido 28,6 kg, peso bruto 29,65 kg."});
 
     // the host's own connection sees the shipped boxes and the boxes marked shipped
     EXPECT_EQ(one("select group_concat(numero_caixa) from (select numero_caixa from kavro_ven.item_pedido_lote "
@@ -114,7 +116,9 @@ TEST_F(ShippingEndToEnd, TheScreenShipsAnOrderOnTheHostsConnectionAndReversesIt)
     EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
                   "('000000100001', '000000200001', '000000200002')"),
               "0,0,0");
-    EXPECT_EQ(answers.texts.size(), 1); // a reversal says nothing
+    // asked first, and confirmed
+    EXPECT_EQ(answers.texts.mid(1), (QStringList{"Estornar as 3 caixas expedidas do pedido 1000?",
+                                                 "Estorno Realizado com Sucesso!\n\n3 caixas do pedido 1000 voltaram ao estoque."}));
 }
 
 TEST_F(ShippingEndToEnd, ErrorsReachTheErrorWindowInTheDatabasesWording)
@@ -127,8 +131,11 @@ TEST_F(ShippingEndToEnd, ErrorsReachTheErrorWindowInTheDatabasesWording)
 
     setText("EdtPedido", "1000");
     click("bValidaPedido");
-    setText("cxMemoCodigoBarras", "000000100001\n000000300001\n");
+    setText("cxMemoCodigoBarras", "000000100001\n");
     click("bValidaCodigoBarras");
+    // the box's product becomes one the order lacks: the shipment block's own check refuses it
+    sqlite3_exec(host->connection(), "update kavro_pcp.lote_entrada set sequencial_produto = 3 where numero_caixa = "
+                                     "'000000100001'", nullptr, nullptr, nullptr);
     click("bExpedir");
     ASSERT_EQ(answers.texts.size(), 2);
     EXPECT_TRUE(answers.texts[1].contains("ATENÇÃO ITEM PEDIDO NÃO LOCALIZADO PARA O PRODUTO 1003 - Iogurte natural 170 g!"))
@@ -136,4 +143,34 @@ TEST_F(ShippingEndToEnd, ErrorsReachTheErrorWindowInTheDatabasesWording)
     EXPECT_FALSE(answers.texts[1].contains("Sucesso"));
     EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote"), "3");
     EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000100001'"), "0");
+}
+
+// Checking each read as it arrives is the module's setting: CHECK ON READ (or KAVRO_CHECK_ON_READ)
+// set to FALSE leaves reads unchecked until the box check.
+TEST_F(ShippingEndToEnd, EachReadIsCheckedUnlessTheSettingTurnsItOff)
+{
+    const auto readOne = [this](const char* code) {
+        setText("EdtPedido", "1000");
+        click("bValidaPedido");
+        QWidget* memo = screen->findChild<QWidget*>("cxMemoCodigoBarras");
+        memo->setProperty("plainText", QString());
+        QTest::keyClicks(memo, QLatin1StringView(code));
+        QTest::keyClick(memo, Qt::Key_Return);
+        return memo->property("plainText").toString();
+    };
+    EXPECT_EQ(readOne("123"), "123 Não Disponível\n");
+
+    module->function<KavroLibExitFn>("LibExit")();
+    module.reset();
+    qputenv("KAVRO_CHECK_ON_READ", "FALSE");
+    module = std::make_unique<LoadedLibrary>(QStringLiteral(KAVRO_MODULE_PATH));
+    host->writeHandover(1, 1);
+    module->function<KavroDBSyncFn>("DBSync")(nullptr, host->handle(), nullptr);
+    module->function<KavroExFImportaExpedicaoPedidoFn>("Ex_F_ImportaExpedicaoPedido")(nullptr, 0);
+    qunsetenv("KAVRO_CHECK_ON_READ");
+    screen = test::topLevel("F_ImportaExpedicaoPedido", true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(readOne("123"), "123\n");
+    click("bValidaCodigoBarras"); // the box check as ever
+    EXPECT_EQ(screen->findChild<QWidget*>("cxMemoCodigoBarras")->property("plainText").toString(), "123 Não Disponível\n");
 }

@@ -1,88 +1,33 @@
-#include "ShippingFixture.h"
+#include "ShippingScreenFixture.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/CxGrid.h"
-#include "platform/ui/CxMemo.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/ExceptionDispatch.h"
 #include "platform/ui/FlatToolButton.h"
-#include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <QMouseEvent>
-#include <QTest>
-#include <QToolButton>
+#include <QTabWidget>
 
 using namespace kavro;
 using shipping::TF_ImportaExpedicaoPedido;
+using test::ShippingScreenFixture;
+using ui::LineState;
 
 namespace {
 
 const QString kSucesso = QStringLiteral("Expedição Realizada com Sucesso!");
+const QString kEstorno = QStringLiteral("Estorno Realizado com Sucesso!");
 
-// Also notes whether the wait panel was up when a message box came.
-class PanelAwareResponder : public test::RecordingResponder {
-public:
-    void message(ui::MessageIcon icon, const QString& text) override
-    {
-        RecordingResponder::message(icon, text);
-        panelShown.push_back(panel && panel->isVisible());
-    }
-    QLabel* panel = nullptr;
-    std::vector<bool> panelShown;
-};
-
-class ShippingScreenFixture : public test::ShippingFixture {
-protected:
-    void SetUp() override
-    {
-        ShippingFixture::SetUp();
-        ui::setExceptionHandler([this](QObject*, const Exception& e) { errors << e.message(); });
-        form = std::make_unique<TF_ImportaExpedicaoPedido>();
-        responder.panel = form->findChild<QLabel*>("pnlProcessamento");
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ui::setExceptionHandler({});
-    }
-
-    template <typename T = QWidget>
-    T* widget(const char* name) const
-    {
-        T* found = form->findChild<T*>(QLatin1StringView(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QToolButton* button(const char* name) const { return widget<QToolButton>(name); }
-    void click(const char* name) const { button(name)->click(); }
-    bool enabled(const char* name) const { return button(name)->isEnabled(); }
-    ui::CxMemo* memo() const { return widget<ui::CxMemo>("cxMemoCodigoBarras"); }
-
-    void validate(const QString& pedido)
-    {
-        widget<QLineEdit>("EdtPedido")->setText(pedido);
-        click("bValidaPedido");
-    }
-    void check(const QStringList& lines)
-    {
-        memo()->setLines(lines);
-        click("bValidaCodigoBarras");
-    }
-    QStringList selection() const { return selectionRows("'[' || caracter || ']'"); }
-
-    PanelAwareResponder responder;
-    QStringList errors;
-    std::unique_ptr<TF_ImportaExpedicaoPedido> form;
-};
+// The first line of each message: what happened, before the details.
+QStringList headlines(const QStringList& messages)
+{
+    QStringList first;
+    for (const QString& message : messages)
+        first << message.section(QLatin1Char('\n'), 0, 0);
+    return first;
+}
 
 // What the screen does with the database, on each backend.
 class ShippingScreen : public test::OnEachBackend<ShippingScreenFixture> {};
@@ -103,10 +48,10 @@ TEST_F(ShippingScreenLayout, ShowsItsControlsAsDesigned)
         bool enabled;
     };
     const std::vector<Button> buttons = {
-        {"bValidaPedido", "&Validar Pedido", "Validar pedido informado", 104, true},
-        {"bValidaCodigoBarras", "Validar &Código de Barras", "Validar Códigos de Barra", 168, false},
-        {"bExpedir", "&Expedir", "Executar Expedição", 65, false},
-        {"bEstornar", "E&stornar", "Executar Estorno", 65, false},
+        {"bValidaPedido", "&Validar Pedido", "Validar pedido informado (F2)", 104, true},
+        {"bValidaCodigoBarras", "Validar &Código de Barras", "Validar Códigos de Barra (F5)", 168, false},
+        {"bExpedir", "&Expedir", "Executar Expedição (F9)", 65, false},
+        {"bEstornar", "E&stornar", "Executar Estorno (Shift+F9)", 65, false},
     };
     int left = button("B_Sair")->geometry().right() + 1;
     for (const Button& b : buttons) {
@@ -131,7 +76,9 @@ TEST_F(ShippingScreenLayout, ShowsItsControlsAsDesigned)
     EXPECT_EQ(widget<QGroupBox>("GroupBox1")->title(), "Pedido");
     EXPECT_EQ(widget<QGroupBox>("GroupBox1")->height(), 164);
     EXPECT_EQ(widget<QGroupBox>("GroupBox2")->title(), "Itens Expedidos");
-    EXPECT_EQ(widget<QLabel>("Label1")->text(), "Pedido");
+    // captions read as designed; the underlined letter is their Alt key
+    const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    EXPECT_EQ(shown(widget<QLabel>("Label1")->text()), "Pedido");
     EXPECT_EQ(widget<QLineEdit>("EdtPedido")->width(), 89);
 
     auto* header = widget<ui::DbGrid>("DBGrid1")->model();
@@ -141,8 +88,8 @@ TEST_F(ShippingScreenLayout, ShowsItsControlsAsDesigned)
     EXPECT_EQ(titles, (QStringList{"Romaneio", "Cliente", "Razão Social", "Cidade", "UF", "Situação Pedido"}));
 
     auto* tabs = widget<QTabWidget>("PageControl1");
-    EXPECT_EQ(tabs->tabText(0), "Código de Barras");
-    EXPECT_EQ(tabs->tabText(1), "Expedição Realizada");
+    EXPECT_EQ(shown(tabs->tabText(0)), "Código de Barras");
+    EXPECT_EQ(shown(tabs->tabText(1)), "Expedição Realizada");
     EXPECT_EQ(tabs->currentWidget(), widget("TabSheet1"));
 
     auto* view = widget<QTableView>("cxGrid1DBTableView1");
@@ -157,8 +104,8 @@ TEST_F(ShippingScreenLayout, ShowsItsControlsAsDesigned)
     EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(widget<ui::CxGrid>("cxGrid1")->footerVisible());
 
-    auto* panel = widget<QLabel>("pnlProcessamento");
-    EXPECT_EQ(panel->text(), "Aguarde em processamento...");
+    auto* panel = widget("pnlProcessamento");
+    EXPECT_EQ(widget<QLabel>("lblProcessamento")->text(), "Aguarde em processamento...");
     EXPECT_EQ(panel->geometry(), QRect(152, 160, 569, 145));
     EXPECT_FALSE(panel->isVisible());
 }
@@ -261,7 +208,7 @@ TEST_P(ShippingScreen, ShipmentThenReversal)
     check({"000000100001", "000000100002", "000000200001"});
     click("bExpedir");
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(responder.messages, QStringList{kSucesso});
+    EXPECT_EQ(headlines(responder.messages), QStringList{kSucesso});
     EXPECT_EQ(responder.icons, std::vector{ui::MessageIcon::Information});
     EXPECT_EQ(responder.panelShown, std::vector{true});
     EXPECT_FALSE(widget("pnlProcessamento")->isVisible());
@@ -282,7 +229,8 @@ TEST_P(ShippingScreen, ShipmentThenReversal)
 
     click("bEstornar");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(responder.messages, QStringList{kSucesso}); // no message after a reversal
+    EXPECT_EQ(responder.questions, QStringList{"Estornar as 3 caixas expedidas do pedido 1000?"});
+    EXPECT_EQ(headlines(responder.messages), (QStringList{kSucesso, kEstorno}));
     EXPECT_EQ(one("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"), "0");
     EXPECT_EQ(column("select expedido from kavro_pcp.lote_entrada where numero_caixa in "
                      "('000000100001', '000000100002', '000000200001')"),
@@ -305,12 +253,15 @@ TEST_P(ShippingScreen, AFailedShipmentRecordsNothingAndSaysNoSuccess)
         {"the boxes were shipped by someone else meanwhile",
          "update kavro_pcp.lote_entrada set expedido = 1 where numero_caixa in ('000000100001', '000000300001')",
          "ORA-20001: ATENÇÃO NENHUMA ETIQUETA INFORMADA ESTÁ DISPONÍVEL NO SISTEMA!"},
-        {"a box of a product the order does not have", "",
+        // the check refuses such a box; the block's own check stays the last guard
+        {"the box's product changed meanwhile to one the order does not have",
+         "update kavro_pcp.lote_entrada set sequencial_produto = 3 where numero_caixa = '000000100001'",
          "ORA-20001: ATENÇÃO ITEM PEDIDO NÃO LOCALIZADO PARA O PRODUTO 1003 - Iogurte natural 170 g!"},
     };
     for (const Case& c : cases) {
         exec("update kavro_ven.pedido set situacao = 'A' where sequencial_pedido = 1000");
         exec("update kavro_pcp.lote_entrada set expedido = 0 where numero_caixa in ('000000100001', '000000300001')");
+        exec("update kavro_pcp.lote_entrada set sequencial_produto = 1 where numero_caixa = '000000100001'");
         errors.clear();
         validate("1000");
         check({"000000100001", "000000300001"});
@@ -388,16 +339,17 @@ TEST_P(ShippingScreen, ABoxCheckedForOneOrderIsNeverShippedOnAnother)
 
     // Boxes checked for order 1000 are not shipped on the order the field names later.
     validate("1000");
-    check({"000000400002"});
+    check({"000000100001"});
     ASSERT_TRUE(enabled("bExpedir"));
     errors.clear();
     widget<QLineEdit>("EdtPedido")->setText("1007");
     ui::runGuarded(form.get(), [this] { form->bExpedirClick(); }); // "&Expedir" itself is disabled by the edit
-    EXPECT_EQ(errors, QStringList{"As etiquetas foram validadas para o pedido 1000. Valide as etiquetas para o pedido "
-                                  "1007 antes de expedir."});
+    // what was found of the lines held for order 1000 only: for 1007 none is accepted
+    EXPECT_EQ(errors, QStringList{"Valide as etiquetas antes de expedir."});
+    EXPECT_EQ(memo()->lineState(0), LineState::Unchecked);
     EXPECT_TRUE(responder.messages.isEmpty());
     EXPECT_EQ(recordedOn1007(), "0");
-    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000400002'"), "0");
+    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000100001'"), "0");
     EXPECT_FALSE(widget("pnlProcessamento")->isVisible());
 }
 
@@ -410,17 +362,17 @@ TEST_P(ShippingScreen, TwoScreensOfOneModuleEachShipTheBoxesTheyAccepted)
     check({"000000100001"});
     other.EdtPedido->setText("1007");
     other.bValidaPedido->click();
-    other.cxMemoCodigoBarras->setLines({"000000100006"}); // company 2's box, as order 1007
+    other.cxMemoCodigoBarras->setLines({"000000400001"}); // company 2's box of order 1007's product
     other.bValidaCodigoBarras->click();
     ASSERT_TRUE(other.bExpedir->isEnabled());
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     click("bExpedir");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(responder.messages, QStringList{kSucesso});
+    EXPECT_EQ(headlines(responder.messages), QStringList{kSucesso});
     EXPECT_EQ(column("select numero_caixa from kavro_ven.item_pedido_lote where sequencial_item_pedido in (1, 2)"),
               QStringList{"000000100001"});
-    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000100006'"), "0");
+    EXPECT_EQ(one("select expedido from kavro_pcp.lote_entrada where numero_caixa = '000000400001'"), "0");
 }
 
 TEST_P(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
@@ -453,8 +405,8 @@ TEST_P(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
         {"bExpedir", "bExpedir", {kSucesso}, {"000000100001", "000000100003"}},
         {"bExpedir", "bValidaCodigoBarras", {kSucesso}, {"000000100001", "000000100003"}},
         {"bExpedir", "bEstornar", {kSucesso}, {"000000100001", "000000100003"}},
-        {"bEstornar", "bExpedir", {}, {}},
-        {"bEstornar", "bValidaCodigoBarras", {}, {}},
+        {"bEstornar", "bExpedir", {kEstorno}, {}},
+        {"bEstornar", "bValidaCodigoBarras", {kEstorno}, {}},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.clickedMeanwhile) + " during " + c.action;
@@ -463,7 +415,7 @@ TEST_P(ShippingScreen, NoDataChangingActionStartsAgainWhileOneRuns)
         click(c.action);
         QCoreApplication::processEvents();
         EXPECT_TRUE(errors.isEmpty()) << what << ": " << errors.join('\n').toStdString();
-        EXPECT_EQ(responder.messages, c.messages) << what;
+        EXPECT_EQ(headlines(responder.messages), c.messages) << what;
         EXPECT_EQ(shipped(), c.shipped) << what;
         EXPECT_EQ(memo()->lines(), (QStringList{"000000100001", "123 Não Disponível"})) << what;
     }
@@ -477,7 +429,7 @@ TEST_P(ShippingScreen, EveryStatementGetsTheValidatedOrderAndTheBlockMatchesWhat
     EXPECT_EQ(memo()->lines(), (QStringList{"\t000000100001", QStringLiteral("\u00A0000000200001 ")}));
     click("bExpedir");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(responder.messages, QStringList{kSucesso});
+    EXPECT_EQ(headlines(responder.messages), QStringList{kSucesso});
     EXPECT_EQ(column("select sequencial_item_pedido || ':' || numero_caixa from kavro_ven.item_pedido_lote "
                      "where sequencial_item_pedido in (1, 2) order by 1"),
               (QStringList{"1:000000100001", "2:000000200001"}));
@@ -504,10 +456,10 @@ TEST_F(ShippingScreenLayout, TheOrderFieldHasTheFocusAndToolButtonsNeverTakeIt)
     QTest::keyClick(order, Qt::Key_Tab);
     EXPECT_EQ(qobject_cast<QToolButton*>(QApplication::focusWidget()), nullptr)
         << QApplication::focusWidget()->objectName().toStdString();
-    // clicking a tool button leaves the focus where it was
+    // a click on a tool button takes no focus: the action puts it where the next read belongs
     order->setFocus();
     QTest::mouseClick(button("bValidaPedido"), Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), order);
+    EXPECT_EQ(QApplication::focusWidget(), memo());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -531,7 +483,7 @@ TEST_P(ShippingScreen, ALongCheckMarksEveryLineAcrossBatchesAndKeepsTheLinesOrde
     EXPECT_EQ(marked.mid(2300), (QStringList{" 000000100001 Duplicado", "000000200001", "000000200001 Duplicado",
                                              "12\"3\\\t4 Não Disponível", "000000100002"}));
     EXPECT_EQ(selection(), (QStringList{"[000000100001]", "[000000200001]", "[000000100002]"}));
-    EXPECT_EQ(widget<QLabel>("lblResultadoEtiquetas")->text(), "Linhas aceitas: 3    Linhas recusadas: 2302");
+    EXPECT_EQ(widget<QLabel>("lblResultadoEtiquetas")->text(), "Linhas aceitas: 3    Linhas recusadas: 2.302");
     EXPECT_FALSE(responder.panel->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlParser.h"
+#include "platform/db/TextList.h"
 #include "screens/shipping_import/ShippingStatements.h"
 #include "session/SqlTexts.h"
 
@@ -294,6 +295,53 @@ TEST_P(ShippingStatements, BoxCheckFindsAvailableBoxesByTheExactNumber)
         q->setParam(QStringLiteral("numero_caixa"), caixa);
         q->open();
         EXPECT_EQ(q->isEmpty() ? QStringLiteral("<none>") : q->fieldByName("codigo_empresa").asString(), empresa) << caixa.toStdString();
+    }
+}
+
+// The batch check: one row per available box of the list, with its place in the list, the
+// company that holds it, its product and its weights.
+TEST_P(ShippingStatements, BatchBoxCheckDescribesEachAvailableBoxByItsPlaceInTheList)
+{
+    const QStringList caixas{"000000100001", "123", "000000300001", "000000100006", "000000300002", "000000200001"};
+    const std::vector<QStringView> views(caixas.begin(), caixas.end());
+    auto q = query("Q_ValidaEtiquetas");
+    q->setParam(QStringLiteral("caixas"), db::jsonTextArray(views));
+    q->open();
+    QStringList rows;
+    for (q->first(); !q->eof(); q->next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(q->fieldByName("ordem").asInteger())
+                    .arg(q->fieldByName("codigo_empresa").asInteger())
+                    .arg(q->fieldByName("sequencial_produto").asInteger())
+                    .arg(q->fieldByName("peso").asFloat(), 0, 'f', 2)
+                    .arg(q->fieldByName("tara_total").asFloat(), 0, 'f', 2);
+    rows.sort();
+    // "123" is no box number as stored, and 000000300002 is shipped
+    EXPECT_EQ(rows, (QStringList{"1 1 1 12.50 0.45", "3 1 3 5.10 0.20", "4 2 1 12.55 0.45", "6 1 2 8.00 0.30"}));
+}
+
+// The order's items by product: what each asks for and what was shipped against it.
+TEST_P(ShippingStatements, OrderItemsSumTheBoxesAskedForAndShippedByProduct)
+{
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {"1000", {"1 1001 Queijo minas frescal 500 g 4 0", "2 1002 Manteiga com sal 200 g 4 0"}},
+        {"1004", {"1 1001 Queijo minas frescal 500 g 1 1", "3 1003 Iogurte natural 170 g 2 2"}},
+        {"1006", {"1 1001 Queijo minas frescal 500 g 4 0", "2 1002 Manteiga com sal 200 g 1 0"}}, // two items of 1001
+        {"9999", {}},
+    };
+    auto q = query("Q_ItensPedido");
+    for (const auto& [pedido, expected] : cases) {
+        q->close();
+        q->setParam(QStringLiteral("sequencial_pedido"), pedido.toDouble());
+        q->open();
+        QStringList rows;
+        for (q->first(); !q->eof(); q->next())
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(q->fieldByName("sequencial_produto").asInteger())
+                        .arg(q->fieldByName("codigo_produto").asString(), q->fieldByName("descricao").asString())
+                        .arg(q->fieldByName("quantidade").asInteger())
+                        .arg(q->fieldByName("caixas_expedidas").asInteger());
+        EXPECT_EQ(rows, expected) << pedido.toStdString();
     }
 }
 

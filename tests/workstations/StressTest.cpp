@@ -181,7 +181,9 @@ TEST_P(Stress, EightWorkstationsShipAndReverseOverlappingBoxesAtTheSameMomentAnd
             ASSERT_NE(said, "(sem resposta)") << "workstation " << i << " hung in round " << round;
             if (work[i].reverse) {
                 ++reversals;
-                EXPECT_EQ(said, "") << "a reversal of order " << work[i].order;
+                // confirmed and done, or nothing to reverse (the button was disabled)
+                EXPECT_TRUE(said.isEmpty() || said.endsWith(QStringLiteral("? | Estorno Realizado com Sucesso!")))
+                    << "a reversal of order " << work[i].order << ": " << said.toStdString();
             } else if (said == kShipped) {
                 ++shipments;
                 shipped += int(work[i].accepted.size());

@@ -11,9 +11,9 @@
 //                     "parada" on standard output and stops there, to be killed
 //   sair              closes the module and ends
 //
-// After each command it answers one line: the milliseconds the command took, a tab, and the
-// text of every window it had to close on the way (message boxes, the error window), separated
-// by " | ". Started with --db DIR (the module's settings are DIR's) or with --server CONNINFO
+// After each command it answers one line: the milliseconds the command took, a tab, and what
+// every window it had to close on the way said (message boxes, questions, which it answers yes,
+// the error window): the first line of text of each, separated by " | ". Started with --db DIR (the module's settings are DIR's) or with --server CONNINFO
 // --settings FILE, as kavro-host.
 
 #include "support/ModalAnswerer.h"
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         }
         QStringList shown;
         for (const QString& text : answers.texts)
-            shown << text.simplified();
+            shown << text.trimmed().section(QLatin1Char('\n'), 0, 0).simplified();
         std::cout << took.elapsed() << '\t' << shown.join(QStringLiteral(" | ")).toStdString() << std::endl;
     }
     module.function<KavroLibExitFn>("LibExit")();
