@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -62,6 +63,39 @@ protected:
 private:
     QWidget* control_;
     std::function<void()> onExit_;
+};
+
+// A tab widget lays itself out again, and paints the whole of itself, on every layout request
+// that reaches it from its pages. A read changes the memo's scroll range, which sends one up:
+// every read would paint the screen's lower half again. A request that changes nothing the tab
+// widget's layout depends on (the size of its tabs, the sizes its pages ask for) stops here; a
+// resize, or a page that asks for another size, still lays it out.
+class SteadyTabs : public QObject {
+public:
+    explicit SteadyTabs(QTabWidget* tabs) : QObject(tabs), tabs_(tabs), pages_(tabs->findChild<QStackedWidget*>())
+    {
+        tabs->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::LayoutRequest || !pages_)
+            return false;
+        const Sizes now{tabs_->tabBar()->sizeHint(), pages_->sizeHint(), pages_->minimumSizeHint()};
+        const bool same = now == laidOut_;
+        laidOut_ = now;
+        return same;
+    }
+
+private:
+    struct Sizes {
+        QSize tabs, pages, minimum;
+        bool operator==(const Sizes&) const = default;
+    };
+    QTabWidget* tabs_;
+    QStackedWidget* pages_;
+    Sizes laidOut_;
 };
 
 // Whether each read is checked as it arrives: on unless the module's settings say otherwise.
@@ -237,6 +271,7 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     PageControl1->addTab(TabSheet3, QStringLiteral("Expedição &Realizada"));
 
     group->addWidget(PageControl1);
+    new SteadyTabs(PageControl1);
     bodyLayout()->addWidget(GroupBox2, 1);
 
     // Tab goes the way a read travels: the order field, the memo, the summary when it is in
