@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -23,7 +24,11 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start();
+        qApp->installEventFilter(&shown_);
     }
+    ~ModalAnswerer() { qApp->removeEventFilter(&shown_); }
+    ModalAnswerer(const ModalAnswerer&) = delete;
+    ModalAnswerer& operator=(const ModalAnswerer&) = delete;
 
     QStringList texts; // every text shown by each modal window, joined
     QStringList windows; // the name of each modal window, in order
@@ -54,7 +59,24 @@ private:
             dialog->reject();
     }
 
+    // A dialog is answered as soon as its own event loop runs, not at the next tick: a timed
+    // workstation's figures hold no waiting for the answerer.
+    class DialogShown : public QObject {
+    public:
+        explicit DialogShown(ModalAnswerer* answerer) : answerer_(answerer) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+                QTimer::singleShot(0, this, [this] { answerer_->answer(); });
+            return false;
+        }
+
+    private:
+        ModalAnswerer* answerer_;
+    };
+
     QTimer timer_;
+    DialogShown shown_{this};
 };
 
 } // namespace kavro::test
