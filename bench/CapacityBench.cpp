@@ -275,6 +275,17 @@ QStringList lockWaiters(PGconn* admin)
                                  " where a.datname = current_database() and a.wait_event_type = 'Lock'");
 }
 
+// What each workstation's session is doing at the moment: waiting for its workstation ("idle"),
+// working ("ativa"), or waiting for something (its wait event).
+QStringList sessionStates(PGconn* admin)
+{
+    return test::pgColumn(admin, "select case when state <> 'active' then coalesce(state, '?') "
+                                 "            when wait_event is null then 'ativa' "
+                                 "            else wait_event_type || ':' || wait_event end "
+                                 "  from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid() "
+                                 "   and backend_type = 'client backend'");
+}
+
 void BM_Capacity(benchmark::State& state)
 {
     const int workstations = int(state.range(0));
@@ -304,12 +315,15 @@ void BM_Capacity(benchmark::State& state)
         for (const auto& station : stations)
             clientsBefore.push_back(station->cpuTicks());
         std::map<QString, int> waitsByLock;
+        std::map<QString, int> states;
         int waiters = 0;
         int samplesWithWaiters = 0;
         int samples = 0;
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             serverCpu.sample();
+            for (const QString& what : sessionStates(admin.get()))
+                ++states[what];
             const QStringList waiting = lockWaiters(admin.get());
             for (const QString& lock : waiting)
                 ++waitsByLock[lock];
@@ -367,6 +381,15 @@ void BM_Capacity(benchmark::State& state)
         for (const auto& [lock, count] : waitsByLock)
             std::fprintf(stderr, "  %d estações, %d caixas: %d sessões vistas esperando %s\n", workstations,
                          boxesPerShipment, count, qPrintable(lock));
+        int seen = 0;
+        for (const auto& [what, count] : states)
+            seen += count;
+        QStringList shares;
+        for (const auto& [what, count] : states)
+            if (count * 100 >= seen)
+                shares << QStringLiteral("%1 %2%").arg(what).arg(count * 100 / seen);
+        std::fprintf(stderr, "  %d estações, %d caixas: sessões %s\n", workstations, boxesPerShipment,
+                     qPrintable(shares.join(QStringLiteral(", "))));
         for (const QString& failure : failures.mid(0, 5))
             std::fprintf(stderr, "  falha: %s\n", qPrintable(failure));
         state.ResumeTiming();

@@ -10,6 +10,7 @@
 #include "ShippingScreenRuns.h"
 
 #include "hostdb/ServerDatabase.h"
+#include "screens/shipping_import/ShippingStatements.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -19,6 +20,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -91,6 +94,40 @@ struct ServerDb {
     }
 };
 
+// The CPU a server process spends (this machine's server: the bench reads its /proc), in
+// milliseconds; reported per round as the counter cpu_servidor_ms.
+class BackendCpu : public bench::StepMeter {
+public:
+    explicit BackendCpu(PGconn* conn) : pid_(PQbackendPID(conn)) {}
+
+    void started() override { start_ = ticks(); }
+    void ended() override { total_ += ticks() - start_; }
+    void report(benchmark::State& state) const
+    {
+        state.counters["cpu_servidor_ms"] = benchmark::Counter(double(total_) * 1000 / double(sysconf(_SC_CLK_TCK)),
+                                                               benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long long ticks() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        long long total = 0;
+        for (int index = 3; fields >> field && index <= 15; ++index)
+            if (index >= 14) // utime, stime
+                total += std::stoll(field);
+        return total;
+    }
+
+    int pid_;
+    long long start_ = 0;
+    long long total_ = 0;
+};
+
 ServerDb& serverDb()
 {
     static ServerDb db;
@@ -127,6 +164,7 @@ void BM_ServerBoxCheckFloor(benchmark::State& state)
     std::vector<QByteArray> lines;
     for (const QString& line : bench::checkedBoxLines(static_cast<int>(state.range(0))))
         lines.push_back(line.toUtf8());
+    run(conn, "select kavro.prepara_clausula_in()");
     const std::string found = "from kavro_pcp.lote_entrada l, kavro_mat.almoxarifado a where l.codigo_almoxarifado = "
                               "a.codigo_almoxarifado and l.numero_caixa = $1::text and l.expedido = 0 and l.cancelado = 0";
     const auto prepare = [&](const char* name, const std::string& sql) {
@@ -136,12 +174,12 @@ void BM_ServerBoxCheckFloor(benchmark::State& state)
         PQclear(result);
     };
     prepare("lookup", "select a.codigo_empresa " + found);
-    prepare("insert", "insert into kavro.clausula_in (caracter) select $1::text where exists (select 1 " + found
+    prepare("insert", "insert into pg_temp.clausula_in (caracter) select $1::text where exists (select 1 " + found
                           + " and a.codigo_empresa = 1)");
     PQenterPipelineMode(conn);
     for (auto _ : state) {
         PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryParams(conn, "delete from kavro.clausula_in", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryParams(conn, "truncate pg_temp.clausula_in", 0, nullptr, nullptr, nullptr, nullptr, 0);
         for (const QByteArray& line : lines) {
             const char* value = line.constData();
             PQsendQueryPrepared(conn, "lookup", 1, &value, nullptr, nullptr, 0);
@@ -176,7 +214,9 @@ BENCHMARK(BM_ServerBoxCheckFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 void BM_ServerShipment(benchmark::State& state)
 {
     Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
-    bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment);
+    BackendCpu cpu(screen.host.get());
+    bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment, {}, &cpu);
+    cpu.report(state);
 }
 BENCHMARK(BM_ServerShipment)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -186,11 +226,50 @@ void BM_ServerShipmentVacuumed(benchmark::State& state)
 {
     Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
     const hostdb::server::ServerConnection admin = serverDb().adminConnection(ServerDb::On::Bench);
-    bench::timeShipAndReverse(state, screen.form, bench::Step::Shipment, [&] {
-        run(admin.get(), "vacuum kavro_ven.item_pedido_lote, kavro_pcp.lote_entrada, kavro.clausula_in_sessoes");
-    });
+    BackendCpu cpu(screen.host.get());
+    bench::timeShipAndReverse(
+        state, screen.form, bench::Step::Shipment,
+        [&] { run(admin.get(), "vacuum kavro_ven.item_pedido_lote, kavro_pcp.lote_entrada"); }, &cpu);
+    cpu.report(state);
 }
 BENCHMARK(BM_ServerShipmentVacuumed)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The floor of the shipment: what the screen sends for it, without the screen. The selection
+// emptied and written (one insert of all the boxes), then the shipment block's own statements,
+// taken from the module's texts with the order's number in place of its parameter, all in one
+// transaction and one round trip. Each round is undone untimed: the shipped rows deleted (whose
+// trigger makes the boxes available again) and the items' totals put back.
+void BM_ServerShipmentFloor(benchmark::State& state)
+{
+    hostdb::server::ServerConnection host = serverDb().workstation();
+    const hostdb::server::ServerConnection admin = serverDb().adminConnection(ServerDb::On::Bench);
+    QStringList quoted;
+    for (const QString& box : bench::bulkBoxLines(static_cast<int>(state.range(0))))
+        quoted << '"' + box + '"';
+    const QString boxes = '[' + quoted.join(',') + ']';
+    const auto text = [](const char* name) {
+        return shipping::shippingStatement(name).textFor(db::Dialect::PostgreSQL);
+    };
+    const std::string shipment =
+        (QStringLiteral("begin;\n") + text("LimpaClausulaIn") + QStringLiteral(";\n")
+         + text("Q_InsereEtiquetas").replace(QStringLiteral(":caixas"), '\'' + boxes + '\'') + QStringLiteral(";\n")
+         + text("Q_expedir").replace(QStringLiteral(":sequencial_pedido"), bench::kOrder) + QStringLiteral(";\ncommit"))
+            .toStdString();
+    BackendCpu cpu(host.get());
+    for (auto _ : state) {
+        cpu.started();
+        run(host.get(), shipment);
+        cpu.ended();
+        state.PauseTiming();
+        run(admin.get(), "delete from kavro_ven.item_pedido_lote; update kavro_ven.item_pedido set quantidade_expedida = 0, "
+                         "peso_expedido = 0 where quantidade_expedida <> 0 or peso_expedido <> 0");
+        run(admin.get(), "vacuum kavro_ven.item_pedido_lote, kavro_pcp.lote_entrada");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    cpu.report(state);
+}
+BENCHMARK(BM_ServerShipmentFloor)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

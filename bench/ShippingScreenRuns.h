@@ -194,16 +194,28 @@ inline void timePaste(benchmark::State& state, shipping::TF_ImportaExpedicaoPedi
 // emptied summary. `settle`, untimed, runs after each round.
 enum class Step { Shipment, Reversal };
 
+// Told when the timed step of a round starts and ends, to measure more than its time.
+class StepMeter {
+public:
+    virtual ~StepMeter() = default;
+    virtual void started() = 0;
+    virtual void ended() = 0;
+};
+
 inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, Step timed,
-                               const std::function<void()>& settle = {})
+                               const std::function<void()>& settle = {}, StepMeter* meter = nullptr)
 {
     const QStringList lines = bulkBoxLines(static_cast<int>(state.range(0)));
     const auto run = [&](Step step, auto action) {
         if (step != timed)
             state.PauseTiming();
+        else if (meter)
+            meter->started();
         action();
         if (step != timed)
             state.ResumeTiming();
+        else if (meter)
+            meter->ended();
     };
     for (auto _ : state) {
         state.PauseTiming();

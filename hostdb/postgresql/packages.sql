@@ -208,11 +208,11 @@ create function kavro_ven."pkg_item_pedido_lote.atualiza_item_pedido"(item numer
 as $$
 begin
     perform 1 from kavro_ven.item_pedido where sequencial_item_pedido = item for no key update;
+    -- both totals from one pass over the item's rows
     update kavro_ven.item_pedido i
-       set quantidade_expedida = (select count(*) from kavro_ven.item_pedido_lote l
-                                   where l.sequencial_item_pedido = item),
-           peso_expedido = (select coalesce(sum(l.peso), 0) from kavro_ven.item_pedido_lote l
-                             where l.sequencial_item_pedido = item)
+       set (quantidade_expedida, peso_expedido) = (select count(*), coalesce(sum(l.peso), 0)
+                                                     from kavro_ven.item_pedido_lote l
+                                                    where l.sequencial_item_pedido = item)
      where i.sequencial_item_pedido = item;
 end
 $$;

@@ -7,7 +7,9 @@ grant select, insert, update, delete on all tables in schema kavro_ven, kavro_fi
     to kavro_user;
 grant usage, select on sequence kavro_ven.sq_item_pedido_lote to kavro_user;
 grant select on kavro.dual, kavro.nls_session_parameters, kavro.session_roles to kavro_user;
-grant select, insert, update, delete on kavro.kavro_session, kavro.clausula_in to kavro_user;
+grant select, insert, update, delete on kavro.kavro_session to kavro_user;
+-- the session's own selection table is a temporary one
+do $$ begin execute format('grant temporary on database %I to kavro_user', current_database()); end $$;
 
 revoke all on all functions in schema kavro, kavro_ven, kavro_fis from public;
 grant execute on all functions in schema kavro, kavro_ven, kavro_fis to kavro_user;

@@ -1,9 +1,9 @@
 -- What belongs to one database session, as an Oracle session's own: the hand-over rows, the
 -- selection table, the current company, the national-language settings and the enabled role.
--- The rows of every session share one table each, keyed by the session, and a session reads and
--- writes them through a view that shows it its own rows alone. The tables are unlogged: the
--- sessions' scratch rows are not worth the write-ahead log, and a crash, which ends every
--- session, empties them.
+-- The hand-over rows of every session share one table, keyed by the session, which a session
+-- reads and writes through a view that shows it its own rows alone; the table is unlogged: the
+-- rows are not worth the write-ahead log, and a crash, which ends every session, empties them.
+-- The selection table is each session's own temporary table (kavro.prepara_clausula_in).
 
 -- The key of this session: the backend's process id and a random part, drawn at the first use
 -- and kept in the session's settings. A first use that is rolled back draws again; nothing it
@@ -34,27 +34,34 @@ create view kavro.kavro_session with (security_barrier) as
       from kavro.kavro_session_sessoes
      where sessao = kavro.sessao();
 
--- ordem: the order in which the session wrote its rows, as a fresh Oracle table reads them.
-create unlogged table kavro.clausula_in_sessoes (
-    sessao text not null default kavro.sessao(),
-    ordem bigint generated always as identity,
-    caracter varchar(4000),
-    numero numeric,
-    chave numeric);
-create index clausula_in_sessoes_sessao on kavro.clausula_in_sessoes (sessao, ordem);
-create view kavro.clausula_in with (security_barrier) as
-    select caracter, numero, chave, ordem
-      from kavro.clausula_in_sessoes
-     where sessao = kavro.sessao();
+-- Oracle's global temporary table clausula_in, where a session lists the boxes (or keys) a
+-- statement is about: on the server each session's own temporary table pg_temp.clausula_in,
+-- made by this function at the session's first use and gone with the session. A check or a
+-- shipment empties and rewrites the session's rows; in a table the sessions shared, every
+-- workstation's rewrites left dead rows and index pages that the others' inserts waited on.
+-- A session's own table costs the others nothing: no shared pages, index or lock, no
+-- write-ahead log. Its owner is the role the session uses when it makes it (the module makes it
+-- with its role enabled). ordem: the order in which the session wrote its rows.
+create function kavro.prepara_clausula_in() returns void
+    language plpgsql security invoker
+as $$
+begin
+    if pg_catalog.to_regclass('pg_temp.clausula_in') is null then
+        create temporary table clausula_in (
+            caracter varchar(4000),
+            numero numeric,
+            chave numeric,
+            ordem bigint generated always as identity);
+    end if;
+end
+$$;
 
--- Rows of sessions that have ended: a key starts with its backend's process id, and no running
--- backend has the id of a session that is over. The host clears them when it logs in.
+-- Hand-over rows of sessions that have ended: a key starts with its backend's process id, and no
+-- running backend has the id of a session that is over. The host clears them when it logs in.
 create function kavro.limpa_sessoes_encerradas() returns void
     language sql security definer set search_path = pg_catalog
 as $$
     delete from kavro.kavro_session_sessoes s
-     where not exists (select 1 from pg_stat_activity a where a.pid = split_part(s.sessao, '.', 1)::int);
-    delete from kavro.clausula_in_sessoes s
      where not exists (select 1 from pg_stat_activity a where a.pid = split_part(s.sessao, '.', 1)::int);
 $$;
 

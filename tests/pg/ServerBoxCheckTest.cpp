@@ -51,7 +51,7 @@ TEST_F(ServerBoxCheck, EveryLineIsMarkedAndTheAcceptedBoxesAreSelectedInTheLines
                                              "000000300002 Não Disponível", QStringLiteral("0000001") + QChar(0) + "00002 Não Disponível"}));
     EXPECT_EQ(marked.mid(2300), (QStringList{" 000000100001 Duplicado", "000000200001", "000000200001  Duplicado",
                                              "000000100002"}));
-    EXPECT_EQ(column("select caracter from kavro.clausula_in order by ordem"),
+    EXPECT_EQ(column("select caracter from pg_temp.clausula_in order by ordem"),
               (QStringList{"000000100001", "000000200001", "000000100002"}));
     EXPECT_EQ(form->lblResultadoEtiquetas->text(), "Linhas aceitas: 3    Linhas recusadas: 2.301");
 }

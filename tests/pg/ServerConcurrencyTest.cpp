@@ -27,9 +27,9 @@ public:
 
     void select(const QStringList& boxes) const
     {
-        pgExec(conn_.get(), "delete from kavro.clausula_in");
+        pgExec(conn_.get(), "select kavro.prepara_clausula_in(); truncate pg_temp.clausula_in");
         for (const QString& box : boxes)
-            pgExec(conn_.get(), "insert into kavro.clausula_in (caracter) values ('" + box.toStdString() + "')");
+            pgExec(conn_.get(), "insert into pg_temp.clausula_in (caracter) values ('" + box.toStdString() + "')");
     }
 
     // Runs the shipment block; the database's message, empty on success. Any thread may run it.

@@ -97,8 +97,9 @@ TEST_F(ServerHostDb, SchemasHoldTheEmbeddedDatabasesTablesWithTheirColumns)
     EXPECT_EQ(column("select column_name from information_schema.columns where table_schema = 'kavro' and table_name = "
                      "'kavro_session' order by ordinal_position"),
               (QStringList{"name", "c_value", "n_value", "d_value"}));
-    EXPECT_EQ(column("select column_name from information_schema.columns where table_schema = 'kavro' and table_name = "
-                     "'clausula_in' order by ordinal_position"),
+    exec("select kavro.prepara_clausula_in()");
+    EXPECT_EQ(column("select attname from pg_attribute where attrelid = 'pg_temp.clausula_in'::regclass and attnum > 0 "
+                     "order by attnum"),
               (QStringList{"caracter", "numero", "chave", "ordem"}));
     EXPECT_EQ(adminColumn("select data_type from information_schema.sequences where sequence_schema = 'kavro_ven' and "
                           "sequence_name = 'sq_item_pedido_lote'"),
@@ -179,7 +180,6 @@ TEST_F(ServerHostDb, TheRolesPrivilegesComeOnlyWithItsPassword)
     EXPECT_EQ(pgColumn(user.get(), "select count(*) from kavro_ven.pedido"), QStringList{"8"});
     // the hashes, the settings and every session's rows stay the owner's
     EXPECT_EQ(failure("select * from kavro.host_role"), "ERROR:  permission denied for table host_role");
-    EXPECT_EQ(failure("select * from kavro.clausula_in_sessoes"), "ERROR:  permission denied for table clausula_in_sessoes");
     EXPECT_EQ(failure("select kavro.grava_senha_papel('KAVRO_USER', 'kavro_user', 'nova')"),
               "ERROR:  permission denied for function grava_senha_papel");
     EXPECT_TRUE(adminOne("select hash from kavro.host_role").startsWith("$2a$")) << "a salted bcrypt hash";
@@ -190,28 +190,28 @@ TEST_F(ServerHostDb, EachSessionHasItsOwnSelectionHandOverAndCompany)
     test::PgConnPtr other(test::connectAsHost(server));
     for (PGconn* conn : {host.get(), other.get()}) {
         const std::string pid = std::to_string(PQbackendPID(conn));
-        pgExec(conn, "insert into kavro.clausula_in (caracter) values ('" + pid + "-a'), ('" + pid + "-b')");
+        pgExec(conn, "select kavro.prepara_clausula_in()");
+        pgExec(conn, "insert into pg_temp.clausula_in (caracter) values ('" + pid + "-a'), ('" + pid + "-b')");
         pgExec(conn, "insert into kavro.kavro_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '" + pid + "', 1)");
         pgExec(conn, "select kavro.\"pkg_kavro.set_empresa\"(" + pid + ")");
     }
     for (PGconn* conn : {host.get(), other.get()}) {
         const QString pid = QString::number(PQbackendPID(conn));
-        EXPECT_EQ(pgColumn(conn, "select caracter from kavro.clausula_in order by ordem"), (QStringList{pid + "-a", pid + "-b"}));
+        EXPECT_EQ(pgColumn(conn, "select caracter from pg_temp.clausula_in order by ordem"), (QStringList{pid + "-a", pid + "-b"}));
         EXPECT_EQ(pgColumn(conn, "select c_value from kavro.kavro_session"), QStringList{pid});
         EXPECT_EQ(pgColumn(conn, "select kavro.\"pkg_kavro.get_empresa\"()"), QStringList{pid});
     }
     // emptying one session's selection leaves the other's
-    pgExec(host.get(), "delete from kavro.clausula_in");
-    EXPECT_EQ(pgColumn(other.get(), "select count(*) from kavro.clausula_in"), QStringList{"2"});
+    pgExec(host.get(), "truncate pg_temp.clausula_in");
+    EXPECT_EQ(pgColumn(other.get(), "select count(*) from pg_temp.clausula_in"), QStringList{"2"});
 
     // what an ended session left goes when a host logs in
     const std::string gone = std::to_string(PQbackendPID(other.get()));
     other.reset();
     for (int tries = 0; tries < 50 && adminOne("select count(*) from pg_stat_activity where pid = " + gone) != "0"; ++tries)
         QThread::msleep(100);
-    EXPECT_EQ(adminOne("select count(*) from kavro.clausula_in_sessoes where sessao like '" + gone + ".%'"), "2");
+    EXPECT_EQ(adminOne("select count(*) from kavro.kavro_session_sessoes where sessao like '" + gone + ".%'"), "1");
     hostdb::server::connect(server.userConninfo());
-    EXPECT_EQ(adminOne("select count(*) from kavro.clausula_in_sessoes where sessao like '" + gone + ".%'"), "0");
     EXPECT_EQ(adminOne("select count(*) from kavro.kavro_session_sessoes where sessao like '" + gone + ".%'"), "0");
     EXPECT_EQ(column("select count(*) from kavro.kavro_session"), QStringList{"1"}) << "the living session keeps its rows";
 }

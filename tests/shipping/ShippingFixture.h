@@ -18,11 +18,12 @@ protected:
     // The selection table as the box check leaves it.
     void select(const QStringList& lines) const
     {
-        exec("delete from kavro.clausula_in");
+        const std::string table = hostDb->selectionTable();
+        exec("delete from " + table);
         for (const QString& line : lines) {
             QString quoted = line;
             quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-            exec("insert into kavro.clausula_in (caracter) values ('" + quoted.toStdString() + "')");
+            exec("insert into " + table + " (caracter) values ('" + quoted.toStdString() + "')");
         }
     }
 
@@ -35,7 +36,7 @@ protected:
     // The selection table's rows in the order they were written.
     QStringList selectionRows(const std::string& expression, const std::string& condition = "1 = 1") const
     {
-        return column("select " + expression + " from kavro.clausula_in where " + condition + " order by "
+        return column("select " + expression + " from " + hostDb->selectionTable() + " where " + condition + " order by "
                       + hostDb->writtenOrder());
     }
 

@@ -351,7 +351,7 @@ TEST_P(ShippingStatements, SelectionRowsAreWrittenAtOnceAsRead)
     q->setInsertStatement(shippingStatement("Q_InsereCodigoBarra_Insert"));
     q->open();
     q->appendRecord({{QStringLiteral("numero_caixa"), QStringLiteral("  000000100001 ")}});
-    EXPECT_EQ(column("select '[' || caracter || ']' from kavro.clausula_in"), QStringList{"[  000000100001 ]"});
+    EXPECT_EQ(column("select '[' || caracter || ']' from " + hostDb->selectionTable()), QStringList{"[  000000100001 ]"});
     q->close();
     q->open();
     EXPECT_EQ(q->recordCount(), 1);

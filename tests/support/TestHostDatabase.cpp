@@ -64,6 +64,7 @@ public:
         return column("select last_value from kavro_ven.host_sequence").value(0).toStdString();
     }
 
+    std::string selectionTable() const override { return "kavro.clausula_in"; }
     std::string writtenOrder() const override { return "rowid"; }
 
     void failShippedBox(const std::string& box, const std::string& message) const override
@@ -163,6 +164,11 @@ public:
         return column("select last_value || '/' || is_called from kavro_ven.sq_item_pedido_lote").value(0).toStdString();
     }
 
+    std::string selectionTable() const override
+    {
+        exec("select kavro.prepara_clausula_in()");
+        return "pg_temp.clausula_in";
+    }
     std::string writtenOrder() const override { return "ordem"; }
 
     void failShippedBox(const std::string& box, const std::string& message) const override

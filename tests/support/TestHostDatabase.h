@@ -46,6 +46,9 @@ public:
     virtual std::string call(const std::string& name, const std::string& arguments = {}) const = 0;
     // The state of the shipped boxes' key sequence, in a text that changes when a value is drawn.
     virtual std::string sequenceState() const = 0;
+    // The session's selection table, by the name statements give it on this database: on the
+    // server each session's own temporary table, made first as the module makes it.
+    virtual std::string selectionTable() const = 0;
     // The column that orders the selection table's rows as they were written.
     virtual std::string writtenOrder() const = 0;
     // Makes the insert of a shipped-box row for `box` fail with `message`, until healed.

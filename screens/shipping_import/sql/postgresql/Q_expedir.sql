@@ -1,5 +1,6 @@
 -- The shipment as set-based statements run as one transaction: all of it or nothing.
--- The first statement gathers, into a temporary table that every later statement reads, the
+-- It reads the session's own selection table, made first if the session has none yet (the
+-- screen writes the boxes there right before). The next statement gathers, into a temporary table that every later statement reads, the
 -- selection rows whose trimmed, zero-filled text names an available box, with the order's items
 -- of the box's product (how many, and the item when there is one). It locks each box as it finds
 -- it, in the order of the box numbers, so that two workstations never wait for each other in a
@@ -12,6 +13,7 @@
 -- selection row, and 1,000 boxes took seconds.
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
+select kavro.prepara_clausula_in();
 create temp table kavro_expedir_reg on commit drop as
 with itens as materialized (
     select ip.sequencial_produto
@@ -35,7 +37,7 @@ select c.ordem
       ,p.descricao
   from (select c.ordem
               ,lpad(nullif(trim(c.caracter), ''), 12, '0') numero_caixa
-          from kavro.clausula_in c
+          from pg_temp.clausula_in c
          order by numero_caixa) c
  cross join lateral (select l.*
                        from kavro_pcp.lote_entrada l
@@ -51,7 +53,7 @@ select case
             kavro.raise_oracle_error(-1427, 'single-row subquery returns more than one row')
        when not exists (select 1 from kavro_expedir_reg) then
             kavro.raise_application_error(-20001, 'ATENÇÃO NENHUMA ETIQUETA INFORMADA ESTÁ DISPONÍVEL NO SISTEMA!')
-       when (select count(*) from kavro.clausula_in) <> (select count(*) from kavro_expedir_reg) then
+       when (select count(*) from pg_temp.clausula_in) <> (select count(*) from kavro_expedir_reg) then
             kavro.raise_application_error(-20001, 'ATENÇÃO QUANTIDADE DE ETIQUETAS INFORMADA DIFERENTE DA QUANTIDADE DE ETIQUETAS DISPONÍVEL NO SISTEMA!')
        when exists (select 1 from kavro_expedir_reg where sequencial_item_pedido is null) then
             kavro.raise_application_error(-20001,
@@ -63,7 +65,7 @@ select case
                   limit 1))
        end;
 -- one selection row per shipped box names its item; rows without text match no box
-insert into kavro.clausula_in (numero, chave)
+insert into pg_temp.clausula_in (numero, chave)
 select sequencial_item_pedido, 2
   from kavro_expedir_reg
  order by ordem;
@@ -97,6 +99,6 @@ select nextval('kavro_ven.sq_item_pedido_lote')
  order by ordem;
 -- the items in the order of their numbers, the order in which every block locks them
 select kavro_ven."pkg_item_pedido_lote.atualiza_item_pedido"(numero)
-  from (select distinct numero from kavro.clausula_in c where c.chave = 2) i
+  from (select distinct numero from pg_temp.clausula_in c where c.chave = 2) i
  order by numero;
 drop table kavro_expedir_reg;
