@@ -1,7 +1,7 @@
 -- The shipment as set-based statements run as one transaction: all of it or nothing.
 -- It reads the session's own selection table, made first if the session has none yet (the
--- screen writes the boxes there right before). The next statement gathers, into a temporary table that every later statement reads, the
--- selection rows whose trimmed, zero-filled text names an available box, with the order's items
+-- screen writes the boxes there right before). The gather writes, into a temporary table that
+-- every later statement reads, the selection rows whose trimmed, zero-filled text names an available box, with the order's items
 -- of the box's product (how many, and the item when there is one). It locks each box as it finds
 -- it, in the order of the box numbers, so that two workstations never wait for each other in a
 -- circle. A box that another workstation is shipping at that moment is waited for; once that
@@ -13,8 +13,27 @@
 -- selection row, and 1,000 boxes took seconds.
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
+-- The gathered rows go to a scratch table of the session's own, made at its first shipment and
+-- emptied at the end of every transaction. (Made anew and dropped at each shipment, it wrote
+-- and removed a score of rows of the catalog, which every session shares.) Its rows are deleted
+-- first as well, in case this block runs inside a transaction of the host's that ran it before.
 select kavro.prepara_clausula_in();
-create temp table kavro_expedir_reg on commit drop as
+set local client_min_messages = warning;
+create temp table if not exists kavro_expedir_reg (
+    ordem bigint,
+    codigo_almoxarifado numeric,
+    peso numeric,
+    numero_caixa varchar(20),
+    sequencial_produto numeric,
+    data_impressa timestamp(0),
+    tara_total numeric,
+    itens bigint,
+    sequencial_item_pedido numeric,
+    codigo_produto varchar(20),
+    descricao varchar(200))
+    on commit delete rows;
+delete from kavro_expedir_reg;
+insert into kavro_expedir_reg
 with itens as materialized (
     select ip.sequencial_produto
           ,count(*) quantos
@@ -101,4 +120,3 @@ select nextval('kavro_ven.sq_item_pedido_lote')
 select kavro_ven."pkg_item_pedido_lote.atualiza_item_pedido"(numero)
   from (select distinct numero from pg_temp.clausula_in c where c.chave = 2) i
  order by numero;
-drop table kavro_expedir_reg;
