@@ -23,9 +23,13 @@ void integrityOf(sqlite3* db, const std::string& schema, const fs::path& file, V
     try {
         sql::Statement check(db, "pragma " + schema + ".integrity_check(100)");
         while (check.step()) {
-            const std::string line = check.text(0);
-            if (line != "ok")
-                report.damage.push_back(name + " danificado: " + line);
+            std::string line = check.text(0);
+            if (line == "ok")
+                continue;
+            // one finding per line of the report
+            for (auto at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+                line.replace(at, 1, "; ");
+            report.damage.push_back(name + " danificado: " + line);
         }
     } catch (const HostDbError& error) {
         report.damage.push_back(name + " danificado: " + error.what());
@@ -60,8 +64,9 @@ VerifyReport verify(const fs::path& dir)
                           + kMainFile + ".");
     VerifyReport report;
     sqlite3* raw = nullptr;
-    // read only: a check never writes, and never leaves a journal behind
-    const int rc = sqlite3_open_v2(mainFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    // Opened as every host session is (its private schema is written); the check itself only
+    // reads, so no journal is made and no file changes.
+    const int rc = sqlite3_open_v2(mainFile.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Connection db(raw);
     if (rc != SQLITE_OK)
         throw HostDbError("Não foi possível abrir \"" + mainFile.string() + "\": " + sqlite3_errmsg(raw));
@@ -77,10 +82,13 @@ VerifyReport verify(const fs::path& dir)
     integrityOf(db.get(), "main", mainFile, report);
     for (const std::string schema : kSchemas)
         integrityOf(db.get(), schema, dir / (schema + ".db"), report);
+    // one read transaction, so the rules are checked on one state of the files; SQLite ends it by
+    // itself when it meets a damaged page, and it wrote nothing, so ending it is all that is left
     sql::exec(db.get(), "begin");
     for (const ShippingInvariant& check : shippingInvariants())
         invariant(db.get(), check, report);
-    sql::exec(db.get(), "commit");
+    if (!sqlite3_get_autocommit(db.get()))
+        sql::exec(db.get(), "rollback");
     return report;
 }
 

@@ -93,19 +93,20 @@ TEST(HostDbVerify, EachBrokenShippingInvariantIsNamedAndASoundDatabasePasses)
     }
 }
 
-// Part of page 9 of kavro_ven.db overwritten: the full check reads every page and names the file.
+// The second half of page 9 of kavro_ven.db (the shipped-box rows' table in the demo set)
+// overwritten: the full check reads every page and names the file.
 TEST(HostDbVerify, APageOverwrittenInPartIsFoundAndTheFileNamed)
 {
     TempDir tmp;
     const fs::path dir = tmp / "host";
-    createHostDb(dir, false, 20, 3000);
+    createHostDb(dir);
     const fs::path file = dir / "kavro_ven.db";
     constexpr std::streamoff page = 4096;
-    ASSERT_GE(fs::file_size(file), std::uintmax_t(10 * page));
+    ASSERT_GE(fs::file_size(file), std::uintmax_t(9 * page));
     {
         std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
         out.seekp(8 * page + page / 2);
-        const std::string garbage(std::size_t(page / 4), '\xff');
+        const std::string garbage(std::size_t(page / 2), '\xff');
         out.write(garbage.data(), std::streamsize(garbage.size()));
     }
     const auto [status, output] = runTool("", "verificar '" + dir.string() + "'");

@@ -119,8 +119,10 @@ protected:
 
 } // namespace
 
-// The damaged page holds the shipped-box rows' sequence: the shipment's first read of it fails,
-// the operator reads that the database is damaged and what to do, and nothing is recorded.
+// The damaged page is the root of the shipped-box rows' table (kavro_ven.item_pedido_lote):
+// reading it, SQLite finds cells that no longer fit the page, so the shipment fails there
+// instead of writing into the damaged tree. The operator reads that the database is damaged
+// and what to do, and nothing is recorded.
 TEST_F(ShippingOnADamagedPage, TheShipmentIsRefusedAsDamagedAndRecordsNothing)
 {
     test::ModalAnswerer answers;
