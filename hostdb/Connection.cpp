@@ -33,8 +33,9 @@ constexpr const char* kLogonDenied = "ORA-01017: invalid username/password; logo
 [[noreturn]] void damaged(const fs::path& file, const std::string& detail)
 {
     throw HostDbError("O arquivo \"" + file.string()
-                      + "\" do banco de dados do host Kavro está danificado (" + detail
-                      + "); restaure-o de uma cópia de segurança.");
+                          + "\" do banco de dados do host Kavro está danificado (" + detail
+                          + "); restaure-o de uma cópia de segurança.",
+                      SQLITE_CORRUPT);
 }
 
 // What SQLite's refusal of one of the folder's files means for the user: a file cut short or
@@ -96,14 +97,17 @@ void attachSchemaFiles(sqlite3* db, const fs::path& dir)
 }
 
 // Every file keeps a rollback journal and syncs fully: SQLite commits a transaction that spans
-// several attached files atomically only in these modes (never in WAL).
+// several attached files atomically only in these modes (never in WAL). Each page a statement
+// reads has its cells' sizes checked against the page (cell_size_check): a page overwritten in
+// part then fails the statement that reads it as a damaged database, instead of being read,
+// and written back, as it is. The full check of every page is kavro-hostdb verificar.
 void applyPragmas(sqlite3* db)
 {
     std::string pragmas = "pragma main.journal_mode = delete; pragma main.synchronous = full;";
     for (const std::string schema : kSchemas)
         pragmas += "pragma " + schema + ".journal_mode = delete; pragma " + schema
                    + ".synchronous = full;";
-    pragmas += "pragma case_sensitive_like = on; pragma foreign_keys = on;";
+    pragmas += "pragma case_sensitive_like = on; pragma foreign_keys = on; pragma cell_size_check = on;";
     sql::exec(db, pragmas);
 }
 

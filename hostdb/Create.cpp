@@ -7,9 +7,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -51,14 +53,39 @@ private:
     bool done_ = false;
 };
 
+std::string octalMode(fs::perms perms)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(perms) & 07777u);
+    return text;
+}
+
 // The folder and every file of a host database are its owner's alone: they hold the password
-// hashes and all the business data. SQLite gives a journal the mode of its database file.
+// hashes and all the business data. SQLite gives a journal the mode of its database file. A
+// new or empty folder is closed to everyone else. A folder that already holds other things keeps
+// its mode, so it must not let anyone else write in it: whoever can write there can delete or
+// replace the database's files and journals. It must also be the user's own, or its owner could
+// open it at any time.
 void makePrivateFolder(const fs::path& dir)
 {
     const bool made = fs::create_directories(dir);
-    // a folder given for the database is closed too, unless it holds something else as well
-    if (made || fs::is_empty(dir))
+    if (made || fs::is_empty(dir)) {
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+        return;
+    }
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0)
+        throw HostDbError("Não foi possível ler as permissões da pasta \"" + dir.string() + "\": " + std::strerror(errno));
+    const fs::perms perms = fs::status(dir).permissions();
+    if (info.st_uid != ::geteuid())
+        throw HostDbError("A pasta \"" + dir.string()
+                          + "\" pertence a outro usuário; nada foi criado. Use uma pasta nova ou vazia, que o "
+                            "banco de dados do host fecha só para você.");
+    if ((perms & (fs::perms::group_write | fs::perms::others_write)) != fs::perms::none)
+        throw HostDbError("A pasta \"" + dir.string() + "\" não está vazia e outros usuários podem gravar nela (permissões "
+                          + octalMode(perms)
+                          + "); nada foi criado. Use uma pasta nova ou vazia, que o banco de dados do host fecha só "
+                            "para você, ou tire a permissão de escrita dos outros (chmod go-w).");
 }
 
 void createPrivateFile(const fs::path& file)

@@ -4,6 +4,7 @@
 //   kavro-hostdb create --server CONNINFO [--demo] [--orders N --boxes M] [--settings FILE]
 //   kavro-hostdb set DIR NAME VALUE
 //   kavro-hostdb set --server CONNINFO NAME VALUE
+//   kavro-hostdb verificar DIR | verificar --server CONNINFO   (VerifyCommand.h)
 //
 // Passwords come from KAVRO_PASSWORD and KAVRO_ROLE_PASSWORD, or are generated; they go only
 // into DIR/kavro.ini or the --settings file (readable by their owner alone) and are never
@@ -12,6 +13,7 @@
 #include "Credentials.h"
 #include "HostDatabase.h"
 #include "ServerDatabase.h"
+#include "VerifyCommand.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "  kavro-hostdb create --server CONEXAO [--demo] [--orders N --boxes M] [--settings ARQUIVO]\n"
     "  kavro-hostdb set PASTA NOME VALOR\n"
     "  kavro-hostdb set --server CONEXAO NOME VALOR\n"
+    "  kavro-hostdb verificar PASTA | verificar --server CONEXAO\n"
     "As senhas vêm de KAVRO_PASSWORD e KAVRO_ROLE_PASSWORD ou são geradas; ficam em "
     "PASTA/kavro.ini ou no ARQUIVO de --settings.\n"
     "CONEXAO é uma cadeia de conexão do PostgreSQL cujo usuário cria esquemas e papéis.\n";
@@ -164,6 +167,8 @@ int main(int argc, char** argv)
             return runCreate(args);
         if (!args.empty() && args[0] == "set")
             return runSet(args);
+        if (!args.empty() && args[0] == "verificar")
+            return runVerifyCommand(args);
         throw UsageError(args.empty() ? "falta o comando" : "comando desconhecido: " + args[0]);
     } catch (const UsageError& e) {
         std::cerr << "kavro-hostdb: " << e.what() << "\n" << kUsage;

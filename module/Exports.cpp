@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,7 @@ using kavro::module::ModuleApplication;
 struct Module {
     std::unique_ptr<ModuleApplication> application;
     QString loadFailure; // why the application could not be made when the library loaded
+    bool unloaded = false;
 };
 
 Module& module()
@@ -34,6 +37,40 @@ ModuleApplication& application()
     if (!m.application)
         throw kavro::Exception(QStringLiteral("O módulo não pôde ser iniciado ao ser carregado: %1").arg(m.loadFailure));
     return *m.application;
+}
+
+// The module's unload, once, by whichever of its registrations runs first.
+void unload() noexcept
+{
+    Module& m = module();
+    if (m.unloaded)
+        return;
+    m.unloaded = true;
+    m.application.reset();
+    kavro::contracts::finalizeContractUnits();
+}
+
+void unloadHandler()
+{
+    unload();
+}
+
+// The unload is registered again after every export call. At dlclose all of the library's
+// registrations run and the first does the work. At the end of a process that never unloaded
+// the library, handlers run newest first, and objects Qt creates on first use (its font cache,
+// say) are destroyed in the same order: the newest registration comes after everything the
+// module's calls made Qt create, so the screens and the application go while all of it is
+// still there. A registration made only at load would run after those were gone.
+void registerUnload() noexcept
+{
+    std::atexit(unloadHandler);
+}
+
+template <typename Work>
+void exportCall(const char* exportName, Work&& work) noexcept
+{
+    kavro::module::atTheBoundary(exportName, std::forward<Work>(work));
+    registerUnload();
 }
 
 // Runs when the library is loaded and when it is unloaded. A failure at load cannot be thrown
@@ -57,11 +94,7 @@ struct LibraryLifetime {
             std::fprintf(stderr, "kavro_expedicao: carga: %s\n", e.what());
         }
     }
-    ~LibraryLifetime()
-    {
-        module().application.reset();
-        kavro::contracts::finalizeContractUnits();
-    }
+    ~LibraryLifetime() { unload(); }
 };
 
 const LibraryLifetime lifetime;
@@ -72,18 +105,17 @@ extern "C" {
 
 KAVRO_EXPORT void DBSync(void*, void* handle, void*)
 {
-    kavro::module::atTheBoundary("DBSync", [handle] { application().DBSync(handle); });
+    exportCall("DBSync", [handle] { application().DBSync(handle); });
 }
 
 KAVRO_EXPORT void Ex_F_ImportaExpedicaoPedido(void*, unsigned char modal)
 {
-    kavro::module::atTheBoundary("Ex_F_ImportaExpedicaoPedido",
-                                 [modal] { application().Ex_F_ImportaExpedicaoPedido(modal != 0); });
+    exportCall("Ex_F_ImportaExpedicaoPedido", [modal] { application().Ex_F_ImportaExpedicaoPedido(modal != 0); });
 }
 
 KAVRO_EXPORT void LibExit(void)
 {
-    kavro::module::atTheBoundary("LibExit", [] { application().LibExit(); });
+    exportCall("LibExit", [] { application().LibExit(); });
 }
 
 } // extern "C"

@@ -18,6 +18,9 @@
 #include "session/U_Datamodule_Library.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
 
 // Statement texts are resources of the static libraries; registering them here does not depend
 // on the order in which the library's static initialisers run.
@@ -85,6 +88,8 @@ ModuleApplication::~ModuleApplication()
     if (!QCoreApplication::instance()) {
         // the host has already torn down its application: widgets can no longer be destroyed,
         // and the process is ending anyway
+        for (auto& screen : screens_)
+            (void)screen.release();
         (void)pesquisaGlobal_.release();
         (void)pesquisaGlobal2_.release();
         (void)pesquisaGlobal5_.release();
@@ -95,8 +100,7 @@ ModuleApplication::~ModuleApplication()
         (void)sounds_.release();
         return;
     }
-    for (auto& screen : screens_)
-        delete screen.data();
+    destroyScreens();
     destroyLongLivedObjects();
     applicationWindow_.reset();
     ownApplication_.reset();
@@ -143,18 +147,36 @@ void ModuleApplication::DBSync(const void* handle)
 void ModuleApplication::Ex_F_ImportaExpedicaoPedido(bool modal)
 {
     requireRunning("Ex_F_ImportaExpedicaoPedido");
-    auto* screen = new shipping::TF_ImportaExpedicaoPedido();
-    screens_.emplace_back(screen);
+    auto* screen = screens_.emplace_back(std::make_unique<shipping::TF_ImportaExpedicaoPedido>()).get();
     shipping::F_ImportaExpedicaoPedido = screen;
-    QPointer<QWidget> shown(screen);
-    try {
-        screen->ExibirTela(modal);
-    } catch (...) {
-        // a modal screen lives for one display, also when the display could not happen
+    // a modal screen lives for one display, also when the display could not happen
+    auto endOfDisplay = qScopeGuard([this, screen, modal] {
         if (modal)
-            delete shown.data();
-        throw;
-    }
+            destroyScreen(screen);
+    });
+    screen->ExibirTela(modal);
+}
+
+void ModuleApplication::destroyScreen(shipping::TF_ImportaExpedicaoPedido* screen)
+{
+    const auto owned = std::find_if(screens_.begin(), screens_.end(),
+                                    [screen](const auto& candidate) { return candidate.get() == screen; });
+    if (owned == screens_.end())
+        return;
+    // out of the list before it goes, so nothing its destruction sets off finds it half destroyed
+    std::unique_ptr<shipping::TF_ImportaExpedicaoPedido> leaving = std::move(*owned);
+    screens_.erase(owned);
+    leaving.reset();
+}
+
+void ModuleApplication::destroyScreens()
+{
+    // Every screen is hidden first, newest first, and only then destroyed: a visible screen that
+    // goes would hand the focus and the active window to the next one, which is about to go too.
+    for (auto screen = screens_.rbegin(); screen != screens_.rend(); ++screen)
+        (*screen)->hide();
+    while (!screens_.empty())
+        destroyScreen(screens_.back().get());
 }
 
 void ModuleApplication::LibExit()

@@ -3,7 +3,6 @@
 // do, and what unloading destroys. It owns every form and the data module; the module-wide
 // variables (F_Erro, DataModule_Library, ...) only refer to them.
 
-#include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -23,6 +22,9 @@ class TF_PesquisaGlobal5Report;
 namespace kavro::session {
 class TDataModule_Library;
 }
+namespace kavro::shipping {
+class TF_ImportaExpedicaoPedido;
+}
 namespace kavro::ui {
 class PortugueseQtTexts;
 class SoundPlayer;
@@ -39,7 +41,7 @@ public:
     // hidden in their order, and the short date format is set. `libraryDir` is where the
     // module's settings file lives.
     explicit ModuleApplication(const QString& libraryDir);
-    // Unload: destroys the screens still alive and whatever LibExit left.
+    // Unload: destroys the screens still alive (newest first) and whatever LibExit left.
     ~ModuleApplication();
     ModuleApplication(const ModuleApplication&) = delete;
     ModuleApplication& operator=(const ModuleApplication&) = delete;
@@ -56,6 +58,9 @@ public:
 private:
     void requireRunning(const char* exportName) const;
     void destroyLongLivedObjects();
+    // Takes a screen out of the list and destroys it.
+    void destroyScreen(shipping::TF_ImportaExpedicaoPedido* screen);
+    void destroyScreens();
 
     bool finished_ = false;
     std::unique_ptr<UnattendedDialogs> unattended_;
@@ -72,7 +77,10 @@ private:
     std::unique_ptr<session::TDataModule_Library> dataModule_;
     // The sounds of a box read, played through the plugin beside the module.
     std::unique_ptr<ui::SoundPlayer> sounds_;
-    std::vector<QPointer<QWidget>> screens_;
+    // Every shipping-import screen alive, oldest first. The application object is their one
+    // owner: a modal screen is destroyed when its display returns, a modeless one (closing only
+    // hides it) at unload.
+    std::vector<std::unique_ptr<shipping::TF_ImportaExpedicaoPedido>> screens_;
 };
 
 } // namespace kavro::module

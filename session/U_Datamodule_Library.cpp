@@ -38,9 +38,22 @@ std::unique_ptr<db::DriverConnection> connectToEmbedded(const db::ParamList& par
     if (!QFileInfo(extension).isFile())
         throw db::EDatabaseError(QStringLiteral("Extensão do banco de dados do host não encontrada: \"%1\" (HOST EXTENSION em \"%2\").")
                                      .arg(extension, settings.file()));
-    return db::SqliteConnection::open(params.value("SERVER NAME"), extension,
-                                      {{QStringLiteral("user"), params.value("USER NAME")},
-                                       {QStringLiteral("password"), params.value("PASSWORD")}});
+    try {
+        return db::SqliteConnection::open(params.value("SERVER NAME"), extension,
+                                          {{QStringLiteral("user"), params.value("USER NAME")},
+                                           {QStringLiteral("password"), params.value("PASSWORD")}});
+    } catch (const db::EExtensionRefused& refused) {
+        const QString expected = QStringLiteral("informe o arquivo da extensão do banco de dados do host (%1, o que "
+                                                "kavro-hostdb create grava em kavro.ini)")
+                                     .arg(QStringLiteral(KAVRO_HOSTDB_EXTENSION_NAME));
+        if (refused.reason() == db::EExtensionRefused::Reason::NotALibrary)
+            throw db::EDatabaseError(QStringLiteral("HOST EXTENSION em \"%1\" aponta para \"%2\", que não é uma "
+                                                    "biblioteca: %3.")
+                                         .arg(settings.file(), extension, expected));
+        throw db::EDatabaseError(QStringLiteral("HOST EXTENSION em \"%1\" aponta para \"%2\", que não é a extensão do "
+                                                "banco de dados do host: %3 (%4).")
+                                     .arg(settings.file(), extension, expected, refused.detail()));
+    }
 }
 
 // Opens the database named by SERVER NAME by itself and logs in with USER NAME and PASSWORD,

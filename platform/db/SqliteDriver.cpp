@@ -1,6 +1,7 @@
 #include "SqliteDriver.h"
 
 #include "DatabaseError.h"
+#include "SqliteErrors.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,14 +16,10 @@ namespace kavro::db {
 
 namespace {
 
-// The connection's last error as the module reports it. A database that stayed locked for the
-// whole busy time-out is another workstation's (or the host's) doing, and says so in Portuguese;
-// every other message is the database's own.
+// The connection's last error as the module reports it (SqliteErrors.h).
 [[noreturn]] void fail(sqlite3* db, const char* message = nullptr)
 {
-    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY)
-        throw EDatabaseBusy();
-    throw EDatabaseError(QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
+    throwSqliteError(db, sqlite3_extended_errcode(db), QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
 }
 
 std::optional<FieldKind> kindOfDeclared(const char* declared)
@@ -122,12 +119,10 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        const bool busy = (rc & 0xff) == SQLITE_BUSY;
+        const int code = sqlite3_extended_errcode(db_);
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_reset(stmt_);
-        if (busy)
-            throw EDatabaseBusy();
-        throw EDatabaseError(message);
+        throwSqliteError(db_, code, message);
     }
 
     void reset() override
@@ -190,7 +185,28 @@ private:
     std::vector<std::optional<FieldKind>> declared_;
 };
 
+// A shared library starts with the ELF, Mach-O or PE signature. Anything else is refused before
+// SQLite tries it: its loader would try the name again with the platform's suffix appended and
+// report that second name, one the user never gave.
+bool looksLikeSharedLibrary(const QString& file)
+{
+    QFile library(file);
+    if (!library.open(QIODevice::ReadOnly))
+        return true; // the loader says why it cannot be read
+    const QByteArray head = library.read(4);
+    return head == QByteArray("\x7f" "ELF", 4) || head == QByteArray("\xcf\xfa\xed\xfe", 4)
+           || head == QByteArray("\xce\xfa\xed\xfe", 4) || head.startsWith("MZ");
+}
+
 } // namespace
+
+EExtensionRefused::EExtensionRefused(Reason reason, QString file, QString detail)
+    : EDatabaseError(reason == Reason::NotALibrary
+                         ? QStringLiteral("\"%1\" não é uma biblioteca de extensão do SQLite.").arg(file)
+                         : QStringLiteral("\"%1\" não é uma extensão do SQLite que possa ser carregada (%2).").arg(file, detail)),
+      reason_(reason), file_(std::move(file)), detail_(std::move(detail))
+{
+}
 
 SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned)
 {
@@ -223,15 +239,21 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& file, co
     if (extension.isEmpty())
         return connection;
 
+    if (!looksLikeSharedLibrary(extension))
+        throw EExtensionRefused(EExtensionRefused::Reason::NotALibrary, extension, {});
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
     char* error = nullptr;
     const int loaded = sqlite3_load_extension(raw, QFile::encodeName(extension).constData(), nullptr, &error);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     if (loaded != SQLITE_OK) {
-        // the extension's own message (a refused login, a damaged file) is the one to read
         QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(raw));
         sqlite3_free(error);
-        message.remove(QRegularExpression(QStringLiteral("^error during initialization: ")));
+        // The extension ran and refused (a wrong login, a damaged file): its own message is the
+        // one to read. Anything else is the loader's: the library is not an extension.
+        static const QRegularExpression ranAndRefused(QStringLiteral("^error during initialization: "));
+        if (!ranAndRefused.match(message).hasMatch())
+            throw EExtensionRefused(EExtensionRefused::Reason::NotAnExtension, extension, message);
+        message.remove(ranAndRefused);
         throw EDatabaseError(message);
     }
     return connection;

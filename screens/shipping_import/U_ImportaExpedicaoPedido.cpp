@@ -364,8 +364,6 @@ void TF_ImportaExpedicaoPedido::ExibirTela(bool modal)
         ui::showMessage(ui::MessageIcon::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."), this);
     else
         ui::execModal(*this);
-    // a modal screen lives for this one display
-    delete this;
 }
 
 } // namespace kavro::shipping

@@ -41,8 +41,8 @@ public:
     ~TF_ImportaExpedicaoPedido() override;
 
     // Shows the screen. Modal: refused with a warning when the server's clock and the
-    // workstation's differ by more than 3 hours, and destroyed once closed or refused.
-    // Modeless: shown at once, no clock check; closing only hides it.
+    // workstation's differ by more than 3 hours; returns once it is closed or refused, and its
+    // owner then destroys it. Modeless: shown at once, no clock check; closing only hides it.
     void ExibirTela(bool modal);
 
     // Tool bar; each button also has a function key (F2, F5, F9, Shift+F9), named in its hint.

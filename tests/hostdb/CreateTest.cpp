@@ -222,23 +222,6 @@ TEST(HostDbSettings, AFileThatCannotServeIsRefusedNamingItAndWhatIsWrong)
     }
 }
 
-// Runs the tool with the given environment prefix; returns its exit status and all it printed.
-std::pair<int, std::string> runTool(const std::string& environment, const std::string& arguments)
-{
-    const std::string tool = KAVRO_HOSTDB_TOOL;
-    const std::string command = "env -u KAVRO_PASSWORD -u KAVRO_ROLE_PASSWORD " + environment
-                                + " '" + tool + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, {}};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(HostDbTool, CreatesWithoutShowingAnyPassword)
 {
     TempDir tmp;
@@ -315,6 +298,53 @@ TEST(HostDbTool, TheFolderAndEveryFileAreTheOwnersAlone)
         ++files;
     }
     EXPECT_EQ(files, 7); // kavro.db, five schema files and kavro.ini
+}
+
+// A folder given for the database: a new or empty one is closed to everyone else; one that
+// already holds other files keeps its mode, so it is refused when others can write in it.
+TEST(HostDbTool, AFolderWithOtherFilesThatOthersCanWriteToIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool holdsOtherFiles;
+        fs::perms mode;
+        bool created;
+        unsigned modeAfter;
+    };
+    const Case cases[] = {
+        {"vazia 0777", false, fs::perms::all, true, 0700u},
+        {"vazia 0755", false, fs::perms(0755), true, 0700u},
+        {"com arquivos 0777", true, fs::perms::all, false, 0777u},
+        {"com arquivos 0775", true, fs::perms(0775), false, 0775u},
+        {"com arquivos 0757", true, fs::perms(0757), false, 0757u},
+        {"com arquivos 1777", true, fs::perms(01777), false, 0777u},
+        {"com arquivos 0755", true, fs::perms(0755), true, 0755u},
+        {"com arquivos 0700", true, fs::perms::owner_all, true, 0700u},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const fs::path dir = tmp / "host";
+        fs::create_directory(dir);
+        if (c.holdsOtherFiles)
+            std::ofstream(dir / "leia-me.txt") << "outra coisa";
+        fs::permissions(dir, c.mode, fs::perm_options::replace);
+        const auto [status, output] = runTool("", "create '" + dir.string() + "' --demo");
+        struct stat info {};
+        ASSERT_EQ(stat(dir.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.modeAfter) << c.name;
+        if (c.created) {
+            EXPECT_EQ(status, 0) << c.name << ": " << output;
+            EXPECT_TRUE(fs::exists(dir / "kavro.db")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << c.name << ": " << output;
+        EXPECT_NE(output.find("A pasta \"" + dir.string() + "\" não está vazia e outros usuários podem gravar nela"),
+                  std::string::npos)
+            << c.name << ": " << output;
+        EXPECT_NE(output.find("chmod go-w"), std::string::npos) << c.name << ": " << output;
+        EXPECT_FALSE(fs::exists(dir / "kavro.db")) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "kavro.ini")) << c.name;
+    }
 }
 
 } // namespace

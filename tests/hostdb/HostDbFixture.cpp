@@ -1,5 +1,9 @@
 #include "HostDbFixture.h"
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <stdexcept>
 
 namespace kavro::test {
@@ -62,6 +66,22 @@ void exec(sqlite3* db, const std::string& sql)
     const std::string error = errorOf(db, sql);
     if (!error.empty())
         throw std::runtime_error(error + " in: " + sql);
+}
+
+std::pair<int, std::string> runTool(const std::string& environment, const std::string& arguments)
+{
+    const std::string tool = KAVRO_HOSTDB_TOOL;
+    const std::string command = "env -u KAVRO_PASSWORD -u KAVRO_ROLE_PASSWORD " + environment
+                                + " '" + tool + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, {}};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 } // namespace kavro::test

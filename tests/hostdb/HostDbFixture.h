@@ -27,6 +27,9 @@ long long queryInteger(sqlite3* db, const std::string& sql);
 // Runs a statement and returns SQLite's error message, or an empty text when it succeeded.
 std::string errorOf(sqlite3* db, const std::string& sql);
 void exec(sqlite3* db, const std::string& sql);
+// Runs kavro-hostdb with the given environment prefix (the password variables unset first);
+// returns its exit status and all it printed.
+std::pair<int, std::string> runTool(const std::string& environment, const std::string& arguments);
 
 // A fresh demo host database, connected.
 class HostDbTest : public testing::Test {

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <dlfcn.h>
+#include <sqlite3.h>
 
 using namespace kavro;
 using session::TDataModule_Library;
@@ -249,4 +251,41 @@ TEST_P(DataModule, AConnectionOfItsOwnReportsTheHostDatabasesOwnRefusalWithoutTh
         EXPECT_FALSE(e.message().contains("senha-errada-4711")) << e.what();
     }
     EXPECT_FALSE(module.Database1.connected());
+}
+
+// HOST EXTENSION naming a file that is not the host database's extension: the message names the
+// setting, its file and the file it points at, as given (no suffix the loader added), and says
+// what was expected.
+TEST_F(DataModuleFiles, AHostExtensionThatIsNotTheExtensionIsNamedWithTheSettingAndWhatWasExpected)
+{
+    const auto settingsFile = dir.path() / "kavro_expedicao.ini";
+    const QString named = QString::fromStdString(settingsFile.string());
+    Dl_info sqliteLibrary{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &sqliteLibrary), 0);
+    const QString otherLibrary = QString::fromUtf8(sqliteLibrary.dli_fname);
+    const QString expected = "informe o arquivo da extensão do banco de dados do host (kavro_hostdb_sqlite.so, o que "
+                             "kavro-hostdb create grava em kavro.ini)";
+    struct Case { QString extension; QString message; };
+    const Case cases[] = {
+        {named, "HOST EXTENSION em \"" + named + "\" aponta para \"" + named + "\", que não é uma biblioteca: " + expected
+                    + "."},
+        {otherLibrary, "HOST EXTENSION em \"" + named + "\" aponta para \"" + otherLibrary
+                           + "\", que não é a extensão do banco de dados do host: " + expected + " ("},
+    };
+    qunsetenv("KAVRO_SETTINGS_FILE");
+    qunsetenv("KAVRO_HOST_EXTENSION");
+    for (const Case& c : cases) {
+        db::ParamList values = moduleSettings();
+        values.setValue("HOST EXTENSION", c.extension);
+        writeFile(settingsFile, values.text().toUtf8());
+        TDataModule_Library module(session::ModuleSettings::load(QString::fromStdString(dir.path().string())),
+                                   QString::fromStdString(dir.path().string()));
+        try {
+            session::ObterEmpresaAtual();
+            ADD_FAILURE() << "opened with " << c.extension.toStdString();
+        } catch (const db::EDatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(c.extension + ".so")) << e.message().toStdString();
+        }
+    }
 }

@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace kavro;
 
 namespace {
@@ -32,11 +35,19 @@ class ShippingEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
+        createHostDatabase();
+        openHostAndScreen();
+    }
+    void createHostDatabase()
+    {
         hostdb::CreateOptions options;
         options.demo = true;
         options.userPassword = "senha-do-usuario";
         options.rolePassword = "PAPELDOMODULO0123456789ABCDE";
         hostdb::create(dir.path() / "host", options);
+    }
+    void openHostAndScreen()
+    {
         qputenv("KAVRO_SETTINGS_FILE", QByteArray::fromStdString((dir.path() / "host" / "kavro.ini").string()));
         host = std::make_unique<host::HostSession>(dir.path() / "host");
         module = std::make_unique<LoadedLibrary>(QStringLiteral(KAVRO_MODULE_PATH));
@@ -88,7 +99,47 @@ protected:
     QWidget* screen = nullptr;
 };
 
+// The host database with part of page 9 of kavro_ven.db overwritten before anyone opened it.
+class ShippingOnADamagedPage : public ShippingEndToEnd {
+protected:
+    void SetUp() override
+    {
+        createHostDatabase();
+        const std::filesystem::path file = dir.path() / "host" / "kavro_ven.db";
+        constexpr std::streamoff page = 4096;
+        ASSERT_GE(std::filesystem::file_size(file), std::uintmax_t(9 * page));
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(8 * page + page / 2);
+        const std::string garbage(std::size_t(page / 2), '\xff');
+        out.write(garbage.data(), std::streamsize(garbage.size()));
+        out.close();
+        openHostAndScreen();
+    }
+};
+
 } // namespace
+
+// The damaged page is the root of the shipped-box rows' table (kavro_ven.item_pedido_lote):
+// reading it, SQLite finds cells that no longer fit the page, so the shipment fails there
+// instead of writing into the damaged tree. The operator reads that the database is damaged
+// and what to do, and nothing is recorded.
+TEST_F(ShippingOnADamagedPage, TheShipmentIsRefusedAsDamagedAndRecordsNothing)
+{
+    test::ModalAnswerer answers;
+    setText("EdtPedido", "1000");
+    click("bValidaPedido");
+    setText("cxMemoCodigoBarras", "000000100001\n000000200001\n");
+    click("bValidaCodigoBarras");
+    click("bExpedir");
+    ASSERT_FALSE(answers.texts.isEmpty());
+    const QString shown = answers.texts.last();
+    EXPECT_FALSE(shown.contains("Sucesso")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("está danificado")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("kavro-hostdb verificar")) << shown.toStdString();
+    EXPECT_EQ(one("select group_concat(expedido) from kavro_pcp.lote_entrada where numero_caixa in "
+                  "('000000100001', '000000200001')"),
+              "0,0");
+}
 
 TEST_F(ShippingEndToEnd, TheScreenShipsAnOrderOnTheHostsConnectionAndReversesIt)
 {
