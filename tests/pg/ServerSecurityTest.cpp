@@ -78,10 +78,14 @@ std::string outcome(PGconn* conn, const std::string& sql)
     return "<ok>";
 }
 
+bool isRefusal(const std::string& result)
+{
+    return result.starts_with("ERROR:  permission denied") || result.starts_with("ERROR:  new row violates row-level security policy");
+}
+
 bool refused(PGconn* conn, const std::string& sql)
 {
-    const std::string result = outcome(conn, sql);
-    return result.starts_with("ERROR:  permission denied") || result.starts_with("ERROR:  new row violates row-level security policy");
+    return isRefusal(outcome(conn, sql));
 }
 
 class ServerSecurity : public testing::Test {
@@ -152,7 +156,7 @@ protected:
         // without the role password: no way to the role, no host data
         EXPECT_NE(outcome(login.get(), "set role " + role), "<ok>");
         EXPECT_TRUE(refused(login.get(), "select count(*) from kavro_ven.pedido"));
-        EXPECT_EQ(pgColumn(login.get(), "select pg_has_role(session_user, " + quoted(role) + ", 'member')"), QStringList{"false"});
+        EXPECT_EQ(pgColumn(login.get(), "select pg_has_role(session_user, " + quoted(role) + ", 'member')"), QStringList{"f"});
         EXPECT_NE(outcome(login.get(), "select kavro.set_role('KAVRO_USER', 'ERRADA')"), "<ok>");
         EXPECT_TRUE(refused(login.get(), "select count(*) from kavro_ven.pedido"));
 
@@ -162,7 +166,7 @@ protected:
         EXPECT_EQ(pgColumn(login.get(), "select role from kavro.session_roles"), QStringList{"KAVRO_USER"});
         auto other = pgConnect(db.login());
         EXPECT_NE(outcome(other.get(), "set role " + role), "<ok>");
-        EXPECT_EQ(pgColumn(other.get(), "select pg_has_role(session_user, " + quoted(role) + ", 'member')"), QStringList{"false"});
+        EXPECT_EQ(pgColumn(other.get(), "select pg_has_role(session_user, " + quoted(role) + ", 'member')"), QStringList{"f"});
         pgExec(login.get(), "reset role");
         EXPECT_NE(outcome(login.get(), "set role " + role), "<ok>") << "the role is not left behind for a later SET ROLE";
     }
@@ -226,10 +230,11 @@ protected:
                  std::string("update kavro_ven.item_pedido set quantidade_expedida=999"),
                  std::string("select cnpj from kavro_fin.cliente"),
                  std::string("select * from kavro.host_setting"),
-                 std::string("select kavro.grava_senha_papel('KAVRO_USER', 'x', 'nova')"),
+                 std::string("select kavro.grava_senha_papel('KAVRO_USER', 'x', session_user, 'nova')"),
              }) {
             pgExec(module.get(), "begin");
-            EXPECT_TRUE(refused(module.get(), statement)) << statement;
+            const std::string result = outcome(module.get(), statement);
+            EXPECT_TRUE(isRefusal(result)) << statement << ": " << result;
             pgExec(module.get(), "rollback");
         }
         auto admin = pgConnect(db.admin());

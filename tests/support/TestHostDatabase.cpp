@@ -197,7 +197,7 @@ public:
         return db::ParamList({
             QStringLiteral("DRIVER NAME=POSTGRESQL"),
             QStringLiteral("SERVER NAME=") + QString::fromStdString(hostdb::server::serverPart(database_.adminConninfo())),
-            QStringLiteral("USER NAME=") + QLatin1StringView(hostdb::server::kServerUser),
+            QStringLiteral("USER NAME=") + QString::fromStdString(database_.user()),
             QStringLiteral("PASSWORD=") + QString::fromStdString(kUserPassword),
             QStringLiteral("ROLE NAME=KAVRO_USER"),
             QStringLiteral("ROLE PASSWORD=") + QString::fromStdString(kRolePassword),
