@@ -46,7 +46,8 @@ grant select on kavro_ven.produto to @papel@;
 grant select (sequencial_item_pedido, numero_caixa, peso, tara), insert, delete
     on kavro_ven.item_pedido_lote to @papel@;
 grant usage on sequence kavro_ven.sq_item_pedido_lote to @papel@;
-grant select (codigo_cliente, razao_social, cidade, uf) on kavro_fin.cliente to @papel@;
+-- the order's customer, and the customer lookups' active flag
+grant select (codigo_cliente, razao_social, cidade, uf, ativo) on kavro_fin.cliente to @papel@;
 grant select (codigo_empresa, razao_social) on kavro_fis.empresa to @papel@;
 grant select, delete on kavro_fis.inconsistencia_contabilizacao to @papel@;
 grant select (codigo_almoxarifado, codigo_empresa) on kavro_mat.almoxarifado to @papel@;
