@@ -47,6 +47,7 @@ struct ServerDb {
     std::string admin;
     std::string name = "kavro_bench_" + std::to_string(getpid());
     std::string adminUser; // the user KAVRO_BENCH_SERVER logs in as
+    hostdb::server::ServerCreated created; // the bench database's own login and role
 
     ServerDb() : admin(std::getenv("KAVRO_BENCH_SERVER"))
     {
@@ -58,12 +59,15 @@ struct ServerDb {
         options.boxes = kBoxes;
         options.userPassword = kPassword;
         options.rolePassword = kRolePassword;
-        hostdb::server::create(conninfo() + " user=" + adminUser, options);
+        created = hostdb::server::create(conninfo() + " user=" + adminUser, options);
     }
     ~ServerDb()
     {
         const hostdb::server::ServerConnection server = adminConnection();
         PQclear(PQexec(server.get(), ("drop database if exists " + name + " with (force)").c_str()));
+        for (const std::string& role : {created.role, created.user})
+            if (!role.empty())
+                PQclear(PQexec(server.get(), ("drop role if exists " + role).c_str()));
     }
 
     // The bench's database on the server of KAVRO_BENCH_SERVER, without its user.
@@ -83,7 +87,7 @@ struct ServerDb {
     // A workstation's session: the host's user with the module's role enabled.
     hostdb::server::ServerConnection workstation() const
     {
-        hostdb::server::ServerConnection conn = hostdb::server::connect(conninfo(), {"kavro", kPassword});
+        hostdb::server::ServerConnection conn = hostdb::server::connect(conninfo(), {created.user, kPassword});
         const char* values[] = {"KAVRO_USER", kRolePassword};
         PGresult* result = PQexecParams(conn.get(), "select kavro.set_role($1, $2)", 2, nullptr, values, nullptr, nullptr, 0);
         const bool enabled = PQresultStatus(result) == PGRES_TUPLES_OK;

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 namespace kavro::hostdb::server {
@@ -106,17 +108,35 @@ void setHostSetting(const std::string& conninfo, const std::string& name, const 
 
 std::string serverPart(const std::string& conninfo)
 {
+    // Where the server is and how to trust it; anything else (user, password, passfile, the
+    // client's certificate and key and the key's passphrase, options) is the administrator's.
+    static const std::set<std::string> kept = {
+        "service",        "host",           "hostaddr",      "port",
+        "dbname",         "connect_timeout", "sslmode",      "sslrootcert",
+        "sslcrl",         "sslcrldir",      "sslsni",        "ssl_min_protocol_version",
+        "ssl_max_protocol_version", "requiressl", "gssencmode", "krbsrvname",
+        "gsslib",         "channel_binding", "requirepeer",  "target_session_attrs",
+        "keepalives",     "keepalives_idle", "keepalives_interval", "keepalives_count",
+        "tcp_user_timeout",
+    };
+    // A workstation switched off or a network that stops answering is noticed within a minute
+    // and a half, not at the operating system's own time-outs.
+    std::map<std::string, std::string> keepalives = {
+        {"keepalives", "1"}, {"keepalives_idle", "60"}, {"keepalives_interval", "10"}, {"keepalives_count", "3"}};
     PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
     if (!options)
         throw HostDbError("A cadeia de conexão com o servidor é inválida.");
     std::string part;
     for (PQconninfoOption* option = options; option->keyword; ++option) {
         const std::string keyword = option->keyword;
-        if (!option->val || !*option->val || keyword == "user" || keyword == "password")
+        if (!option->val || !*option->val || !kept.contains(keyword))
             continue;
+        keepalives.erase(keyword);
         part += (part.empty() ? "" : " ") + keyword + "=" + quoted(option->val);
     }
     PQconninfoFree(options);
+    for (const auto& [keyword, value] : keepalives)
+        part += (part.empty() ? "" : " ") + keyword + "=" + value;
     return part;
 }
 

@@ -36,10 +36,6 @@ private:
     pg_conn* conn_ = nullptr;
 };
 
-// The server's names of the host's user and of the role its password enables.
-inline constexpr const char* kServerUser = "kavro";
-inline constexpr const char* kServerRole = "kavro_user";
-
 // Logs in to a server with a libpq connection string (or URI), in UTF-8. A user and password in
 // `login`, when not empty, take the place of the string's. Clears the rows that sessions which
 // have ended left in the session tables, as the host does when it logs in. Errors never carry a
@@ -50,26 +46,31 @@ struct ServerCreateOptions {
     bool demo = false;
     int orders = 0;
     int boxes = 0;
-    // The password of the server's user kavro: set when given; a user that does not exist yet
-    // needs one.
+    // The password of the host database's own login (required).
     std::optional<std::string> userPassword;
     std::string rolePassword;
 };
 
 struct ServerCreated {
-    bool userExisted = false;  // the user kavro was there before (other databases may use it)
-    bool passwordSet = false;  // its password is now the one given
+    std::string user;              // the host database's own login, kavro_<database>
+    std::string role;              // the module's role, kavro_<database>_user
+    bool checkIntervalSet = false; // client_connection_check_interval set on the database
+    bool signalsClosed = false;    // no one but a superuser ends or cancels sessions in it
 };
 
 // Creates the host database in the server's database that `conninfo` names (its user must be
-// able to create schemas and roles), all of it in one transaction. Refuses a database that
-// already holds one of the host's schemas. The demo and bulk sets are the embedded database's.
+// able to create schemas and roles), all of it in one transaction, with a login and a module role
+// of its own: a role of either name already on the server is refused, never taken over. Refuses
+// a database that already holds one of the host's schemas. The demo and bulk sets are the
+// embedded database's.
 ServerCreated create(const std::string& conninfo, const ServerCreateOptions& options);
 
 // Writes one host setting (clock_offset_seconds, clock_fixed) into a server's host database.
 void setHostSetting(const std::string& conninfo, const std::string& name, const std::string& value);
 
-// `conninfo` without its user and password: the server part a workstation's settings keep.
+// What a workstation needs of `conninfo` to reach the same server and database (the server's
+// address, the database, how to check the server), with TCP keepalives added; never the
+// administrator's user, password, client certificate or key, or their passphrase.
 std::string serverPart(const std::string& conninfo);
 
 } // namespace kavro::hostdb::server

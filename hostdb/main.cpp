@@ -112,20 +112,26 @@ int runCreateOnServer(const std::vector<std::string>& args)
         Settings settings;
         settings.set("DRIVER NAME", "POSTGRESQL"); // for a module that connects by itself
         settings.set("SERVER NAME", server::serverPart(conninfo));
-        settings.set("USER NAME", server::kServerUser);
+        settings.set("USER NAME", created.user);
         settings.set("PASSWORD", *options.userPassword);
         settings.set("ROLE NAME", "KAVRO_USER");
         settings.set("ROLE PASSWORD", options.rolePassword);
         settings.write(parsed.settings);
     }
-    std::cout << "Banco de dados do host criado no servidor.";
+    std::cout << "Banco de dados do host criado no servidor, com o usuário " << created.user << " e o papel "
+              << created.role << " só dele.";
     if (!parsed.settings.empty())
         std::cout << " Configuração de conexão em " << parsed.settings << ".";
     std::cout << "\n";
-    if (created.userExisted)
-        std::cout << "Aviso: o usuário " << server::kServerUser
-                  << " já existia no servidor; sua senha foi redefinida e vale para todos os bancos "
-                     "de dados do host nele.\n";
+    if (!created.checkIntervalSet)
+        std::cout << "Aviso: não foi possível definir client_connection_check_interval neste banco de dados; o "
+                     "administrador do servidor deve executar \"alter database ... set client_connection_check_interval "
+                     "= '1s'\" para que uma estação desligada no meio de uma expedição libere suas caixas em um segundo.\n";
+    if (!created.signalsClosed)
+        std::cout << "Aviso: não foi possível retirar de todos o direito de encerrar sessões neste banco de dados; o "
+                     "administrador do servidor deve executar \"revoke execute on function pg_terminate_backend(integer, "
+                     "bigint), pg_cancel_backend(integer) from public\" nele, ou uma estação poderá encerrar a sessão "
+                     "de outra.\n";
     return 0;
 }
 

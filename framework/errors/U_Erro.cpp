@@ -2,6 +2,7 @@
 
 #include "ErrorsSql.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExceptionDispatch.h"
@@ -138,8 +139,13 @@ QString TF_Erro::textoExibido() const
 
 void TF_Erro::Translate(QObject* sender, const kavro::Exception& e)
 {
-    const auto* worded = dynamic_cast<const ui::EUserError*>(&e);
-    const Received error{e.message(), worded ? worded->technical() : QString(), sender};
+    // a message worded for the operator keeps what went wrong underneath as its technical copy
+    QString technical;
+    if (const auto* worded = dynamic_cast<const ui::EUserError*>(&e))
+        technical = worded->technical();
+    else if (const auto* database = dynamic_cast<const db::EDatabaseError*>(&e))
+        technical = database->technical();
+    const Received error{e.message(), technical, sender};
     if (busy_) {
         pending_.push_back(error);
         return;

@@ -37,7 +37,7 @@ $$;
 -- The server's clock (or the fixed moment of the host setting clock_fixed), moved by the host
 -- setting clock_offset_seconds; Oracle's SYSDATE, to the second.
 create function kavro.sysdate() returns timestamp(0)
-    language plpgsql volatile security definer set search_path = pg_catalog
+    language plpgsql volatile security definer set search_path = pg_catalog, pg_temp
 as $$
 declare
     fixo text;
@@ -109,49 +109,73 @@ begin
 end
 $$;
 
--- SET ROLE role IDENTIFIED BY password: the password is checked against the role's salted hash
--- by a function of the owner (no one else reads the hashes), then the role is enabled alone for
--- this session. The server itself still requires the session's user to be a member of it.
-create function kavro.confere_papel(papel text, senha text) returns name
-    language plpgsql stable security definer set search_path = pg_catalog
+-- SET ROLE role IDENTIFIED BY password. The login is not a member of the module's role, so a
+-- plain SET ROLE is refused; only this function enables it. kavro.abre_papel, which runs with
+-- its owner's rights, checks the password against the role's salted hash (no one else reads the
+-- hashes) and that the session's login is the one this host database gave the role to, then makes
+-- the login a member; this function enables the role for the session, and kavro.fecha_papel
+-- takes the membership back, all of it in the caller's one transaction. No other session ever
+-- sees the membership: it is made and taken back before the transaction ends, and a failure
+-- anywhere rolls it back with the rest. Once enabled, the role stays the session's current user
+-- until it ends (the server checks membership only when a role is set).
+create function kavro.abre_papel(papel text, senha text) returns name
+    language plpgsql volatile security definer set search_path = pg_catalog, pg_temp
 as $$
 declare
     registro record;
 begin
-    select r.pg_role, r.hash into registro from kavro.host_role r where r.name = upper(papel);
-    if not found then
-        raise exception using message = format('ORA-01924: role ''%s'' not granted or does not exist', upper(papel)),
+    select r.pg_role, r.usuario, r.hash into registro from kavro.host_role r where r.name = pg_catalog.upper(papel);
+    if not found or registro.usuario <> session_user then
+        raise exception using message = pg_catalog.format('ORA-01924: role ''%s'' not granted or does not exist', pg_catalog.upper(papel)),
                               errcode = '42704';
     end if;
-    if senha is null or crypt(senha, registro.hash) <> registro.hash then
-        raise exception using message = format('ORA-01979: missing or invalid password for role ''%s''', upper(papel)),
+    if senha is null or kavro.confere_hash(senha, registro.hash) is not true then
+        raise exception using message = pg_catalog.format('ORA-01979: missing or invalid password for role ''%s''', pg_catalog.upper(papel)),
                               errcode = '28P01';
     end if;
+    if not pg_catalog.pg_has_role(session_user, registro.pg_role, 'member') then
+        execute pg_catalog.format('grant %I to %I', registro.pg_role, session_user);
+    end if;
     return registro.pg_role;
+end
+$$;
+
+create function kavro.fecha_papel(pg_papel name) returns void
+    language plpgsql volatile security definer set search_path = pg_catalog, pg_temp
+as $$
+begin
+    if exists (select 1 from kavro.host_role r where r.pg_role = pg_papel and r.usuario = session_user) then
+        execute pg_catalog.format('revoke %I from %I', pg_papel, session_user);
+    end if;
 end
 $$;
 
 create function kavro.set_role(papel text, senha text) returns void
     language plpgsql
 as $$
+declare
+    pg_papel name;
 begin
-    perform set_config('role', kavro.confere_papel(papel, senha), false);
+    pg_papel := kavro.abre_papel(papel, senha);
+    perform pg_catalog.set_config('role', pg_papel, false);
+    perform kavro.fecha_papel(pg_papel);
 end
 $$;
 
--- Stores a role's password as a salted bcrypt hash (for kavro-hostdb; the owner's alone).
-create function kavro.grava_senha_papel(papel text, pg_papel name, senha text) returns void
-    language plpgsql security definer set search_path = pg_catalog
+-- Stores a role's password as a salted bcrypt hash, for the one login that may enable the role
+-- (for kavro-hostdb; the owner's alone).
+create function kavro.grava_senha_papel(papel text, pg_papel name, usuario name, senha text) returns void
+    language plpgsql security definer set search_path = pg_catalog, pg_temp
 as $$
 begin
-    insert into kavro.host_role (name, pg_role, hash)
-    values (upper(papel), pg_papel, crypt(senha, gen_salt('bf', 10)))
-    on conflict (name) do update set pg_role = excluded.pg_role, hash = excluded.hash;
+    insert into kavro.host_role (name, pg_role, usuario, hash)
+    values (pg_catalog.upper(papel), pg_papel, usuario, kavro.gera_hash(senha))
+    on conflict (name) do update set pg_role = excluded.pg_role, usuario = excluded.usuario, hash = excluded.hash;
 end
 $$;
 
--- The bcrypt of pgcrypto hashes and checks the role passwords; the two functions find it in
--- whichever schema the extension already lives in this database.
+-- The bcrypt of pgcrypto hashes and checks the role passwords, called by qualified names in
+-- whichever schema the extension already lives in this database. The owner's alone.
 do $$
 declare
     esquema text;
@@ -163,8 +187,14 @@ begin
         create extension pgcrypto schema kavro;
         esquema := 'kavro';
     end if;
-    execute format('alter function kavro.confere_papel(text, text) set search_path = pg_catalog, %I', esquema);
-    execute format('alter function kavro.grava_senha_papel(text, name, text) set search_path = pg_catalog, %I', esquema);
+    execute format($f$
+        create function kavro.gera_hash(senha text) returns text
+            language sql volatile set search_path = pg_catalog, pg_temp
+        as 'select %1$I.crypt(senha, %1$I.gen_salt(''bf'', 10))'$f$, esquema);
+    execute format($f$
+        create function kavro.confere_hash(senha text, hash text) returns boolean
+            language sql stable set search_path = pg_catalog, pg_temp
+        as 'select %1$I.crypt(senha, hash) = hash'$f$, esquema);
 end
 $$;
 
@@ -202,9 +232,10 @@ $$;
 
 -- Brings an order item up to date with the boxes shipped against it. The item's row is locked
 -- first: a shipment of the same item by another workstation then commits before the count
--- below is taken, and the count, taken afresh, sees its rows.
+-- below is taken, and the count, taken afresh, sees its rows. It runs with its owner's rights:
+-- the module's role may not change an item's totals but by this count.
 create function kavro_ven."pkg_item_pedido_lote.atualiza_item_pedido"(item numeric) returns void
-    language plpgsql
+    language plpgsql security definer set search_path = pg_catalog, pg_temp
 as $$
 begin
     perform 1 from kavro_ven.item_pedido where sequencial_item_pedido = item for no key update;
@@ -217,8 +248,10 @@ begin
 end
 $$;
 
+-- The accounting's pending inconsistencies, which the module may not read or change otherwise:
+-- with the owner's rights.
 create function kavro_fis."pkg_inconsistencia_contabil.grava_inconsistencia"() returns void
-    language sql
+    language sql security definer set search_path = pg_catalog, pg_temp
 as $$
     insert into kavro_fis.inconsistencia_contabilizacao
            (codigo_empresa, data, chave, especie, documento, descricao_erro)
@@ -227,7 +260,7 @@ as $$
 $$;
 
 create function kavro_fis."pkg_inconsistencia_contabil.zera_inconsistencia"() returns void
-    language sql
+    language sql security definer set search_path = pg_catalog, pg_temp
 as $$
     delete from kavro_fis.inconsistencia_pendente;
 $$;

@@ -15,11 +15,13 @@ create table kavro.host_setting (
     name varchar(128) not null,
     value varchar(4000));
 create unique index host_setting_name on kavro.host_setting (upper(name));
--- The passwords of the roles that SET ROLE enables, as salted bcrypt hashes. No one but the
--- owner reads this table: kavro.set_role checks a password through a function of the owner.
+-- The roles that SET ROLE enables: the server's role each name stands for, the one login that
+-- may enable it, and its password as a salted bcrypt hash. No one but the owner reads this
+-- table: kavro.set_role checks a password through a function of the owner.
 create table kavro.host_role (
     name varchar(128) primary key,
     pg_role name not null,
+    usuario name not null,
     hash varchar(128) not null);
 
 create table kavro_ven.produto (

@@ -58,11 +58,15 @@ $$;
 
 -- Hand-over rows of sessions that have ended: a key starts with its backend's process id, and no
 -- running backend has the id of a session that is over. The host clears them when it logs in.
+-- It runs with its owner's rights, so every name is qualified and pg_temp is searched last: a
+-- caller's temporary table never stands in for the server's view of its sessions.
 create function kavro.limpa_sessoes_encerradas() returns void
-    language sql security definer set search_path = pg_catalog
+    language sql security definer set search_path = pg_catalog, pg_temp
 as $$
     delete from kavro.kavro_session_sessoes s
-     where not exists (select 1 from pg_stat_activity a where a.pid = split_part(s.sessao, '.', 1)::int);
+     where not exists (select 1
+                         from pg_catalog.pg_stat_activity a
+                        where a.pid = pg_catalog.split_part(s.sessao, '.', 1)::int);
 $$;
 
 -- Oracle's NLS_SESSION_PARAMETERS: a new session has Oracle's American defaults until
@@ -80,7 +84,10 @@ create view kavro.nls_session_parameters as
                    ('NLS_SORT', 'BINARY'),
                    ('NLS_COMP', 'BINARY')) p (parameter, padrao);
 
--- Oracle's SESSION_ROLES: the role kavro.set_role enabled, if any.
+-- Oracle's SESSION_ROLES: the role kavro.set_role enabled, if any, under the host's name for it.
+-- The view reads the owner's table of roles; it shows a role's name, never its hash.
 create view kavro.session_roles as
-    select upper(current_user::text)::varchar(128) as role
-     where current_user <> session_user;
+    select r.name::varchar(128) as role
+      from kavro.host_role r
+     where r.pg_role = current_user
+       and current_user <> session_user;

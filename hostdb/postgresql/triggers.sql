@@ -1,9 +1,11 @@
 -- A box is shipped while a shipped-box row holds it: recording rows marks their boxes, deleting
 -- the last row that holds a box makes it available again. One update per statement, over the
--- statement's rows: a shipment of thousands of boxes is one statement.
+-- statement's rows: a shipment of thousands of boxes is one statement. The marks are the
+-- triggers' alone to set: they run with the owner's rights, and the module's role may not update
+-- a box.
 
 create function kavro_ven.item_pedido_lote_expede() returns trigger
-    language plpgsql
+    language plpgsql security definer set search_path = pg_catalog, pg_temp
 as $$
 begin
     update kavro_pcp.lote_entrada l
@@ -15,7 +17,7 @@ end
 $$;
 
 create function kavro_ven.item_pedido_lote_devolve() returns trigger
-    language plpgsql
+    language plpgsql security definer set search_path = pg_catalog, pg_temp
 as $$
 begin
     update kavro_pcp.lote_entrada l

@@ -7,13 +7,20 @@ namespace kavro::db {
 class EDatabaseError : public kavro::Exception {
 public:
     using Exception::Exception;
-    EDatabaseError(QString message, QString sqlState) : Exception(std::move(message)), sqlState_(std::move(sqlState)) {}
+    EDatabaseError(QString message, QString sqlState, QString technical = {})
+        : Exception(std::move(message)), sqlState_(std::move(sqlState)), technical_(std::move(technical))
+    {
+    }
 
     // The SQLSTATE a server reported with the error (five characters), empty when none did.
     const QString& sqlState() const noexcept { return sqlState_; }
+    // What the server or its client library said, when the message was worded for the operator
+    // instead; empty when the message is the server's own.
+    const QString& technical() const noexcept { return technical_; }
 
 private:
     QString sqlState_;
+    QString technical_;
 };
 
 // The database is held by another workstation (or by the host) for longer than the connection

@@ -20,7 +20,9 @@ struct ResultDeleter {
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 // The server's message (with its detail, when it gave one) and SQLSTATE. A connection that broke
-// is said so in Portuguese: the operator must know the work did not reach the server.
+// is said so in one Portuguese sentence: the operator must know the work did not reach the
+// server. What the server and libpq said (in English, with the context of the statement the
+// server was running) is kept as the technical detail.
 EDatabaseError serverError(PGconn* conn, const PGresult* result)
 {
     QString message;
@@ -33,9 +35,14 @@ EDatabaseError serverError(PGconn* conn, const PGresult* result)
     }
     if (message.isEmpty())
         message = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
-    if (pq().PQstatus(conn) == CONNECTION_BAD)
-        return EDatabaseError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida: %1").arg(message),
-                              QStringLiteral("08006"));
+    if (pq().PQstatus(conn) == CONNECTION_BAD) {
+        QString technical = QString::fromUtf8(pq().PQerrorMessage(conn)).trimmed();
+        if (!technical.contains(message))
+            technical = message + QLatin1Char('\n') + technical;
+        return EDatabaseError(QStringLiteral("A conexão com o servidor de banco de dados foi perdida; entre novamente no "
+                                             "sistema e confira se a última operação foi registrada."),
+                              QStringLiteral("08006"), technical.trimmed());
+    }
     return EDatabaseError(message, sqlState);
 }
 

@@ -112,6 +112,28 @@ TEST_P(ErrorWindow, AnErrorWordedForTheUserKeepsItsCauseForTheTechnicalCopy)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor(told + "!", cause + "!"));
 }
 
+// A lost connection reads as one Portuguese sentence; what the server and libpq said, the
+// statement's context with it, is the technical copy alone.
+TEST_P(ErrorWindow, ALostConnectionShowsOneSentenceAndCopiesWhatTheServerSaid)
+{
+    installHandler();
+    const QString told = QStringLiteral("A conexão com o servidor de banco de dados foi perdida; entre novamente no sistema e "
+                                        "confira se a última operação foi registrada.");
+    const QString cause = QStringLiteral("FATAL:  terminating connection due to administrator command\nCONTEXT:  SQL statement "
+                                         "\"update kavro_pcp.lote_entrada l set expedido = 1\"\nserver closed the connection "
+                                         "unexpectedly");
+    QString shown;
+    responder.onExec = [&](QDialog&) {
+        shown = erro.textoExibido();
+        erro.Copiarinformaestcnicas1->trigger();
+        return int(QDialog::Accepted);
+    };
+    ui::runGuarded(nullptr, [&] { throw db::EDatabaseError(told, QStringLiteral("08006"), cause); });
+    EXPECT_EQ(shown, told);
+    EXPECT_EQ(erro.mensagemTecnica(), cause);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor(told, cause));
+}
+
 TEST_P(ErrorWindow, CtbOnlineAnywhereInTheMessageIsAnAccountingSignalOnlyInCapitals)
 {
     struct Case {

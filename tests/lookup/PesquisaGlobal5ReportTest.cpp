@@ -245,7 +245,7 @@ TEST_P(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
     });
     dialog.Open();
     dialog.parametrosPesquisa.Sql = QStringLiteral(
-        "select codigo_cliente, razao_social, cidade, uf, cnpj, case when ativo = 'S' then 1 else 0 end ativo "
+        "select codigo_cliente, razao_social, cidade, uf, upper(cidade) cidade_maiuscula, case when ativo = 'S' then 1 else 0 end ativo "
         "from kavro_fin.cliente");
     dialog.parametrosPesquisa.DefaultField = 1;
     QStringList offered;
@@ -260,7 +260,7 @@ TEST_P(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
     EXPECT_EQ(fewMode, QHeaderView::Stretch);
     EXPECT_EQ(many, 5);
     EXPECT_EQ(manyMode, QHeaderView::ResizeToContents);
-    EXPECT_EQ(offered, (QStringList{"codigo_cliente", "razao_social", "cidade", "uf", "cnpj"}));
+    EXPECT_EQ(offered, (QStringList{"codigo_cliente", "razao_social", "cidade", "uf", "cidade_maiuscula"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -47,8 +47,8 @@ TEST_F(PgDriver, AttachUsesTheHostsSessionAsTheHostPreparedIt)
     // the host's user, with the role the host enabled
     auto q = query("select session_user::text usuario, current_user::text papel");
     q->open();
-    EXPECT_EQ(q->fieldByName("usuario").asString(), "kavro");
-    EXPECT_EQ(q->fieldByName("papel").asString(), "kavro_user");
+    EXPECT_EQ(q->fieldByName("usuario").asString(), QString::fromStdString(server.user()));
+    EXPECT_EQ(q->fieldByName("papel").asString(), QString::fromStdString(server.role()));
     EXPECT_GT(preparedOnServer(), 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(PgDriver, ErrorsKeepTheServersMessageAndSqlState)
 TEST_F(PgDriver, ABlockIsAllOrNothingInATransactionOfItsOwn)
 {
     pgExec(adminConn.get(), "create table public.registro (n int primary key)");
-    pgExec(adminConn.get(), "grant all on public.registro to kavro_user");
+    pgExec(adminConn.get(), "grant all on public.registro to " + server.role());
     database.attach(&handle);
 
     const db::EDatabaseError e = failure("insert into public.registro values (1);\ninsert into public.registro values (2);\ninsert into public.registro values (1)");
@@ -236,7 +236,7 @@ TEST_F(PgDriver, ARowHeldLongerThanTheLockTimeOutReadsAsBusyAndTheBlockLeavesNot
 {
     pgExec(adminConn.get(), "create table public.registro (n int primary key, quem text)");
     pgExec(adminConn.get(), "insert into public.registro values (1, 'ninguém')");
-    pgExec(adminConn.get(), "grant all on public.registro to kavro_user");
+    pgExec(adminConn.get(), "grant all on public.registro to " + server.role());
     database.attach(&handle);
     exec("set lock_timeout = '200ms'");
     // another workstation holds the row the block wants
@@ -270,7 +270,10 @@ TEST_F(PgDriver, ALostConnectionIsAClearErrorNeverAHangOrASuccess)
         q->open();
         ADD_FAILURE() << "a statement on a lost connection succeeded";
     } catch (const db::EDatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith("A conexão com o servidor de banco de dados foi perdida")) << e.message().toStdString();
+        // one Portuguese sentence for the operator; the server's and libpq's own words underneath
+        EXPECT_EQ(e.message(), "A conexão com o servidor de banco de dados foi perdida; entre novamente no sistema e confira "
+                               "se a última operação foi registrada.");
+        EXPECT_TRUE(e.technical().contains("terminating connection")) << e.technical().toStdString();
         EXPECT_EQ(e.sqlState(), "08006");
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
@@ -298,20 +301,21 @@ TEST_F(PgDriver, OpensByItselfFromTheSettingsAndNeverShowsAPassword)
         return QStringLiteral("<conectou>");
     };
     const QString password = QString::fromStdString(test::kUserPassword);
-    EXPECT_EQ(opened(db::ParamList({"SERVER NAME=" + server, "USER NAME=kavro", "PASSWORD=" + password})), "kavro");
+    const QString user = QString::fromStdString(this->server.user());
+    EXPECT_EQ(opened(db::ParamList({"SERVER NAME=" + server, "USER NAME=" + user, "PASSWORD=" + password})), user);
 
     // a service name, from the service file libpq reads
     test::TempDir services;
     std::ofstream(services / "pg_service.conf") << "[kavro_deposito]\nhost=" << dir << "\ndbname=" << this->server.name() << "\n";
     qputenv("PGSERVICEFILE", QByteArray::fromStdString((services / "pg_service.conf").string()));
-    EXPECT_EQ(opened(db::ParamList({"SERVER NAME=kavro_deposito", "USER NAME=kavro", "PASSWORD=" + password})), "kavro");
+    EXPECT_EQ(opened(db::ParamList({"SERVER NAME=kavro_deposito", "USER NAME=" + user, "PASSWORD=" + password})), user);
     qunsetenv("PGSERVICEFILE");
 
     const QStringList refused = {
-        refusal(db::ParamList({"SERVER NAME=" + server, "USER NAME=kavro", "PASSWORD=SenhaErrada-73"})),
-        refusal(db::ParamList({"SERVER NAME=" + server + " password=SenhaErrada-73", "USER NAME=kavro"})),
-        refusal(db::ParamList({"SERVER NAME=host=" + QString::fromStdString(dir) + " password=SenhaErrada-73 'sem fim", "USER NAME=kavro"})),
-        refusal(db::ParamList({"SERVER NAME=", "USER NAME=kavro"})),
+        refusal(db::ParamList({"SERVER NAME=" + server, "USER NAME=" + user, "PASSWORD=SenhaErrada-73"})),
+        refusal(db::ParamList({"SERVER NAME=" + server + " password=SenhaErrada-73", "USER NAME=" + user})),
+        refusal(db::ParamList({"SERVER NAME=host=" + QString::fromStdString(dir) + " password=SenhaErrada-73 'sem fim", "USER NAME=" + user})),
+        refusal(db::ParamList({"SERVER NAME=", "USER NAME=" + user})),
     };
     for (const QString& message : refused) {
         EXPECT_FALSE(message.contains("SenhaErrada-73")) << message.toStdString();

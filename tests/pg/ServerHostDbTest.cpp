@@ -135,7 +135,8 @@ TEST(ServerHostDbCreate, BulkSetAndRefusalOfADatabaseThatHoldsOne)
             const test::PgRolesLock roles;
             return hostdb::server::create(conninfo, options);
         }();
-        EXPECT_TRUE(created.userExisted) << "the cluster's user, made by an earlier host database";
+        EXPECT_EQ(created.user, "kavro_" + empty.name() + "_carga") << "a login of its own";
+        EXPECT_EQ(created.role, created.user + "_user");
 
         auto bulk = pgConnect(conninfo);
         EXPECT_EQ(pgColumn(bulk.get(), "select count(*) || '/' || min(sequencial_pedido) || '/' || max(sequencial_romaneio) "
@@ -156,6 +157,7 @@ TEST(ServerHostDbCreate, BulkSetAndRefusalOfADatabaseThatHoldsOne)
         EXPECT_EQ(pgColumn(bulk.get(), "select count(*) from kavro_pcp.lote_entrada"), QStringList{"55"});
     }
     pgExec(admin.get(), "drop database " + empty.name() + "_carga with (force)");
+    pgExec(admin.get(), "drop role kavro_" + empty.name() + "_carga_user; drop role kavro_" + empty.name() + "_carga");
 }
 
 TEST_F(ServerHostDb, TheRolesPrivilegesComeOnlyWithItsPassword)
@@ -180,7 +182,7 @@ TEST_F(ServerHostDb, TheRolesPrivilegesComeOnlyWithItsPassword)
     EXPECT_EQ(pgColumn(user.get(), "select count(*) from kavro_ven.pedido"), QStringList{"8"});
     // the hashes, the settings and every session's rows stay the owner's
     EXPECT_EQ(failure("select * from kavro.host_role"), "ERROR:  permission denied for table host_role");
-    EXPECT_EQ(failure("select kavro.grava_senha_papel('KAVRO_USER', 'kavro_user', 'nova')"),
+    EXPECT_EQ(failure("select kavro.grava_senha_papel('KAVRO_USER', 'x', session_user, 'nova')"),
               "ERROR:  permission denied for function grava_senha_papel");
     EXPECT_TRUE(adminOne("select hash from kavro.host_role").startsWith("$2a$")) << "a salted bcrypt hash";
 }
@@ -265,8 +267,9 @@ TEST_F(ServerHostDb, ShippedBoxRowsMarkTheirBoxAndReleaseItWithTheLast)
     exec(insert);
     exec(insert);
     EXPECT_EQ(column(mark), QStringList{"1"});
-    exec("delete from kavro_ven.item_pedido_lote where id_item_pedido_lote = (select min(id_item_pedido_lote) "
-         "from kavro_ven.item_pedido_lote where numero_caixa = '000000100001')");
+    const std::string first = adminOne("select min(id_item_pedido_lote) from kavro_ven.item_pedido_lote "
+                                       "where numero_caixa = '000000100001'").toStdString();
+    pgExec(adminConn.get(), "delete from kavro_ven.item_pedido_lote where id_item_pedido_lote = " + first);
     EXPECT_EQ(column(mark), QStringList{"1"}) << "another row still holds the box";
     exec("delete from kavro_ven.item_pedido_lote where numero_caixa = '000000100001'");
     EXPECT_EQ(column(mark), QStringList{"0"});
@@ -301,7 +304,7 @@ TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
     EXPECT_EQ(rolePassword.size(), 29u) << "generated";
     EXPECT_FALSE(output.contains(QString::fromStdString(rolePassword))) << "no password is printed";
     EXPECT_EQ(written.value("DRIVER NAME"), "POSTGRESQL");
-    EXPECT_EQ(written.value("USER NAME"), "kavro");
+    EXPECT_EQ(written.value("USER NAME"), "kavro_" + name);
     EXPECT_EQ(written.value("PASSWORD"), test::kUserPassword);
     EXPECT_EQ(written.value("ROLE NAME"), "KAVRO_USER");
     // the server and the database of the connection string, not its user
@@ -319,4 +322,5 @@ TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
     EXPECT_EQ(pgColumn(workstation.get(), "select count(*) from kavro_ven.pedido"), QStringList{"8"});
     workstation = {};
     pgExec(admin.get(), "drop database " + name + " with (force)");
+    pgExec(admin.get(), "drop role kavro_" + name + "_user; drop role kavro_" + name);
 }

@@ -244,7 +244,8 @@ TEST_P(DataModule, AConnectionOfItsOwnReportsTheHostDatabasesOwnRefusalWithoutTh
     } catch (const db::EDatabaseError& e) {
         if (onServer()) {
             EXPECT_TRUE(e.message().startsWith("Não foi possível conectar ao servidor de banco de dados: ")) << e.what();
-            EXPECT_TRUE(e.message().contains("password authentication failed for user \"kavro\"")) << e.what();
+            EXPECT_TRUE(e.message().contains("password authentication failed for user \"" + values.value("USER NAME") + "\""))
+                << e.what();
         } else {
             EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
         }

@@ -143,6 +143,17 @@ PgHostDatabase::PgHostDatabase(const HostData& data)
     const std::string model = templateFor(data);
     name_ = "kavro_teste_" + std::to_string(getpid()) + "_" + std::to_string(++count);
     admin(PgCluster::instance().conninfo(), "create database " + name_ + " template " + model);
+    // a copy shares its template's login and role, which its own table of roles names
+    PGconn* conn = PQconnectdb(adminConninfo().c_str());
+    PGresult* result = PQexec(conn, "select usuario, pg_role from kavro.host_role where name = 'KAVRO_USER'");
+    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1) {
+        user_ = PQgetvalue(result, 0, 0);
+        role_ = PQgetvalue(result, 0, 1);
+    }
+    PQclear(result);
+    PQfinish(conn);
+    if (user_.empty())
+        throw std::runtime_error("no login in " + name_);
 }
 
 PgHostDatabase::~PgHostDatabase()
@@ -161,7 +172,7 @@ std::string PgHostDatabase::adminConninfo() const
 
 std::string PgHostDatabase::userConninfo() const
 {
-    return PgCluster::instance().conninfo(name_, hostdb::server::kServerUser, kUserPassword);
+    return PgCluster::instance().conninfo(name_, user_, kUserPassword);
 }
 
 pg_conn* connectAsHost(const PgHostDatabase& database)

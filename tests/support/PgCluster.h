@@ -59,12 +59,17 @@ public:
     PgHostDatabase& operator=(const PgHostDatabase&) = delete;
 
     const std::string& name() const { return name_; }
+    // The host database's own login and the module's role it enables with the role password.
+    const std::string& user() const { return user_; }
+    const std::string& role() const { return role_; }
     std::string adminConninfo() const;
-    // As the host's user kavro, with its password.
+    // As the host database's login, with its password.
     std::string userConninfo() const;
 
 private:
     std::string name_;
+    std::string user_;
+    std::string role_;
 };
 
 // A connection as the host's user with its role enabled, as the ERP hands it over. Owned: closed

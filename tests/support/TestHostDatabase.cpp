@@ -129,8 +129,12 @@ public:
 
     Backend backend() const override { return Backend::Server; }
 
-    void exec(const std::string& sql) const override { pgExec(host_.get(), sql); }
-    QStringList column(const std::string& sql) const override { return pgColumn(host_.get(), sql); }
+    // The test's own arrangements and readings of the host's data run as the database's owner:
+    // the host's connection has the module's role, which may change none of them and read only
+    // what the module reads. What belongs to the host's session (its transaction, hand-over rows,
+    // selection table, company, role and language settings) is the host's connection's.
+    void exec(const std::string& sql) const override { pgExec(connectionFor(sql), sql); }
+    QStringList column(const std::string& sql) const override { return pgColumn(connectionFor(sql), sql); }
 
     void adminExec(const std::string& sql) const override
     {
@@ -197,7 +201,7 @@ public:
         return db::ParamList({
             QStringLiteral("DRIVER NAME=POSTGRESQL"),
             QStringLiteral("SERVER NAME=") + QString::fromStdString(hostdb::server::serverPart(database_.adminConninfo())),
-            QStringLiteral("USER NAME=") + QLatin1StringView(hostdb::server::kServerUser),
+            QStringLiteral("USER NAME=") + QString::fromStdString(database_.user()),
             QStringLiteral("PASSWORD=") + QString::fromStdString(kUserPassword),
             QStringLiteral("ROLE NAME=KAVRO_USER"),
             QStringLiteral("ROLE PASSWORD=") + QString::fromStdString(kRolePassword),
@@ -213,9 +217,25 @@ public:
     }
 
 private:
+    PGconn* connectionFor(const std::string& sql) const
+    {
+        const QString text = QString::fromStdString(sql).trimmed().toLower();
+        for (const char* start : {"begin", "rollback", "commit", "savepoint", "release", "set ", "reset "})
+            if (text.startsWith(QLatin1StringView(start)))
+                return host_.get();
+        for (const char* mark : {"kavro.kavro_session", "pg_temp.", "clausula_in", "pkg_kavro", "session_roles",
+                                 "nls_session_parameters", "set_nls_parameters", "current_user", "session_user"})
+            if (text.contains(QLatin1StringView(mark)))
+                return host_.get();
+        if (!owner_)
+            owner_ = pgConnect(database_.adminConninfo());
+        return owner_.get();
+    }
+
     TempDir folder_;
     PgHostDatabase database_;
     PgConnPtr host_;
+    mutable PgConnPtr owner_; // the database's owner, for the test's own statements
 };
 
 } // namespace
