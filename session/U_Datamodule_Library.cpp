@@ -3,9 +3,9 @@
 #include "SqlTexts.h"
 #include "platform/core/Convert.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/PgDriver.h"
+#include "platform/db/postgresql/PgDriver.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/ui/ExceptionDispatch.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "DatabaseError.h"
 #include "Query.h"
 #include "Session.h"
-#include "PgDriver.h"
-#include "SqliteDriver.h"
+#include "postgresql/PgDriver.h"
+#include "sqlite/SqliteDriver.h"
 
 #include <kavro/KavroDbHandle.h>
 

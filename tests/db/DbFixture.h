@@ -8,10 +8,10 @@
 #include "support/TempDir.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/PgDriver.h"
+#include "platform/db/postgresql/PgDriver.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "PgFixture.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/PgDriver.h"
+#include "platform/db/postgresql/PgDriver.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "session/SessionQueries.h"
 
 using namespace kavro;

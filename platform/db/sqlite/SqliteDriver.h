@@ -1,5 +1,5 @@
 #pragma once
-#include "Driver.h"
+#include "platform/db/Driver.h"
 
 #include <QList>
 #include <utility>

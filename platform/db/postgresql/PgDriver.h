@@ -1,6 +1,6 @@
 #pragma once
-#include "Driver.h"
-#include "ParamList.h"
+#include "platform/db/Driver.h"
+#include "platform/db/ParamList.h"
 
 #include <QByteArray>
 #include <vector>
