@@ -34,7 +34,6 @@ public:
     void rollbackBlock() override;
     void beginGroup() override;
     void endGroup() override;
-    void* nativeHandle() const override { return db_; }
 
 private:
     // Opens a transaction with `begin` when none is open, else a savepoint named `savepoint`
