@@ -1,0 +1,28 @@
+#pragma once
+// A form's part found as a tester or a script finds it: by its component name (objectName),
+// never through the form's members. A form that makes its parts on first use makes them first,
+// as reaching any of them from inside would.
+
+#include "platform/ui/FirstUse.h"
+
+#include <QObject>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+namespace kavro::test {
+
+template <typename T>
+T* part(QObject& form, const char* name)
+{
+    if (auto* lazy = dynamic_cast<ui::BuiltOnFirstUse*>(&form))
+        lazy->buildParts();
+    T* found = form.findChild<T*>(QLatin1StringView(name));
+    if (!found) {
+        ADD_FAILURE() << form.objectName().toStdString() << " has no part named " << name << " of that kind";
+        throw std::logic_error(std::string("no part named ") + name);
+    }
+    return found;
+}
+
+} // namespace kavro::test
