@@ -13,10 +13,11 @@
 namespace kavro::test {
 
 template <typename T>
-T* part(QObject& form, const char* name)
+T* part(const QObject& form, const char* name)
 {
-    if (auto* lazy = dynamic_cast<ui::BuiltOnFirstUse*>(&form))
-        lazy->buildParts();
+    // making the parts is no change a caller could see: they are made on any first reach
+    if (auto* lazy = dynamic_cast<const ui::BuiltOnFirstUse*>(&form))
+        const_cast<ui::BuiltOnFirstUse*>(lazy)->buildParts();
     T* found = form.findChild<T*>(QLatin1StringView(name));
     if (!found) {
         ADD_FAILURE() << form.objectName().toStdString() << " has no part named " << name << " of that kind";
