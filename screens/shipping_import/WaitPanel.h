@@ -36,6 +36,9 @@ public:
     void requestCancel() { cancelRequested_ = true; }
 
 private:
+    // lets the clicks on "Cancelar" through while it holds every other input
+    friend class HeldInput;
+
     QLabel* lblProcessamento;
     QProgressBar* pbProcessamento;
     QLabel* lblLinhas;
