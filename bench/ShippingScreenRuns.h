@@ -46,14 +46,14 @@ public:
 };
 
 // A session on a host database with the screen on it and the order chosen, as after DBSync.
-// `Connection` owns the driver's native connection and hands it out with get().
-template <typename Connection>
 // The screen's memo, found by its component name as a user's tools find it.
 inline ui::CxMemo* memoOf(const shipping::TF_ImportaExpedicaoPedido& form)
 {
     return form.findChild<ui::CxMemo*>(QStringLiteral("cxMemoCodigoBarras"));
 }
 
+// `Connection` owns the driver's native connection and hands it out with get().
+template <typename Connection>
 struct ShippingScreen {
     Connection host;
     KavroDbHandle handle;
