@@ -45,13 +45,13 @@ public:
     int exec(QDialog&) override { return 0; }
 };
 
-// A session on a host database with the screen on it and the order chosen, as after DBSync.
 // The screen's memo, found by its component name as a user's tools find it.
 inline ui::CxMemo* memoOf(const shipping::TF_ImportaExpedicaoPedido& form)
 {
     return form.findChild<ui::CxMemo*>(QStringLiteral("cxMemoCodigoBarras"));
 }
 
+// A session on a host database with the screen on it and the order chosen, as after DBSync.
 // `Connection` owns the driver's native connection and hands it out with get().
 template <typename Connection>
 struct ShippingScreen {
