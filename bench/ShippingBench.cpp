@@ -233,7 +233,7 @@ QStringList screenSelection(Mix mix, int count)
 int printScreenSelection(Mix mix, int count)
 {
     Screen screen;
-    screen.form.cxMemoCodigoBarras->setLines(boxLines(mix, count));
+    bench::memoOf(screen.form)->setLines(boxLines(mix, count));
     bench::checkBoxes(screen.form);
     for (const QString& row : selectionRows(screen.host.get()))
         std::printf("%s\n", row.toUtf8().constData());

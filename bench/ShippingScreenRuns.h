@@ -45,6 +45,12 @@ public:
     int exec(QDialog&) override { return 0; }
 };
 
+// The screen's memo, found by its component name as a user's tools find it.
+inline ui::CxMemo* memoOf(const shipping::TF_ImportaExpedicaoPedido& form)
+{
+    return form.findChild<ui::CxMemo*>(QStringLiteral("cxMemoCodigoBarras"));
+}
+
 // A session on a host database with the screen on it and the order chosen, as after DBSync.
 // `Connection` owns the driver's native connection and hands it out with get().
 template <typename Connection>
@@ -66,7 +72,7 @@ struct ShippingScreen {
             form.show();
             QCoreApplication::processEvents();
         }
-        form.EdtPedido->setText(kOrder);
+        form.findChild<QLineEdit*>(QStringLiteral("EdtPedido"))->setText(kOrder);
         form.bValidaPedidoClick();
     }
     ~ShippingScreen()
@@ -126,7 +132,7 @@ inline void timeBoxCheck(benchmark::State& state, shipping::TF_ImportaExpedicaoP
 {
     for (auto _ : state) {
         state.PauseTiming();
-        form.cxMemoCodigoBarras->setLines(lines);
+        memoOf(form)->setLines(lines);
         state.ResumeTiming();
         checkBoxes(form);
     }
@@ -147,7 +153,7 @@ inline void typeKey(QWidget* memo, int key, const QString& text)
 // memo painted again. The memo starts each run empty.
 inline void timeRead(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, const QStringList& codes)
 {
-    ui::CxMemo* memo = form.cxMemoCodigoBarras;
+    ui::CxMemo* memo = memoOf(form);
     memo->clear();
     qsizetype next = 0;
     double worst = 0;
@@ -173,7 +179,7 @@ inline void timeRead(benchmark::State& state, shipping::TF_ImportaExpedicaoPedid
 // the marks, the selection rows and a screen painted again. Each round pastes into an empty memo.
 inline void timePaste(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, const QStringList& lines)
 {
-    ui::CxMemo* memo = form.cxMemoCodigoBarras;
+    ui::CxMemo* memo = memoOf(form);
     const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     QGuiApplication::clipboard()->setText(text);
     for (auto _ : state) {
@@ -219,7 +225,7 @@ inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpe
     };
     for (auto _ : state) {
         state.PauseTiming();
-        form.cxMemoCodigoBarras->setLines(lines);
+        memoOf(form)->setLines(lines);
         form.bValidaCodigoBarrasClick();
         state.ResumeTiming();
         run(Step::Shipment, [&] { form.bExpedirClick(); });

@@ -3,9 +3,8 @@
 #include "SqlTexts.h"
 #include "platform/core/Convert.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/PgDriver.h"
+#include "platform/db/DriverRegistry.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqliteDriver.h"
 #include "platform/ui/ExceptionDispatch.h"
 
 #include <QDir>
@@ -26,10 +25,9 @@ db::EDatabaseError missingSetting(const ModuleSettings& settings, const char* wh
                                        QLatin1StringView(environment)));
 }
 
-// The embedded host database is an SQLite file whose host functions and login come with the
-// extension the settings name (HOST EXTENSION), as a server keeps its own: nothing of the host
-// database is built into the module.
-std::unique_ptr<db::DriverConnection> connectToEmbedded(const db::ParamList& params, const ModuleSettings& settings)
+// The extension that brings the embedded host database's functions and login (HOST EXTENSION),
+// as a server keeps its own: nothing of the host database is built into the module.
+QString hostExtension(const ModuleSettings& settings)
 {
     const QString extension = settings.value("HOST EXTENSION");
     if (extension.isEmpty())
@@ -38,10 +36,33 @@ std::unique_ptr<db::DriverConnection> connectToEmbedded(const db::ParamList& par
     if (!QFileInfo(extension).isFile())
         throw db::EDatabaseError(QStringLiteral("Extensão do banco de dados do host não encontrada: \"%1\" (HOST EXTENSION em \"%2\").")
                                      .arg(extension, settings.file()));
+    return extension;
+}
+
+// Opens the database named by SERVER NAME by itself and logs in with USER NAME and PASSWORD,
+// through the driver DRIVER NAME chooses: SQLITE (the embedded host database, the default) or
+// POSTGRESQL (a server; SERVER NAME is then a libpq connection string, URI or service name).
+// The role and the language settings follow as statements of the after-connect event.
+std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params, const ModuleSettings& settings)
+{
+    settings.requireUsable();
+    if (params.value("SERVER NAME").trimmed().isEmpty())
+        throw missingSetting(settings, "Servidor do banco de dados não configurado", "SERVER NAME", "KAVRO_SERVER_NAME");
+    QString driver = settings.value("DRIVER NAME").trimmed();
+    if (driver.isEmpty())
+        driver = db::driverNames().constFirst();
+    if (!db::findDriver(driver))
+        throw db::EDatabaseError(QStringLiteral("Configuração DRIVER NAME inválida em \"%1\": \"%2\" (use %3).")
+                                     .arg(settings.file(), driver, db::driverNames().join(QStringLiteral(" ou "))));
+    db::ParamList connecting = params;
+    // only the settings name the extension an embedded connection loads, whatever the host
+    // handed over among its parameters
+    if (driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) != 0)
+        return db::openConnection(driver, connecting);
+    const QString extension = hostExtension(settings);
+    connecting.setValue(QStringLiteral("HOST EXTENSION"), extension);
     try {
-        return db::SqliteConnection::open(params.value("SERVER NAME"), extension,
-                                          {{QStringLiteral("user"), params.value("USER NAME")},
-                                           {QStringLiteral("password"), params.value("PASSWORD")}});
+        return db::openConnection(driver, connecting);
     } catch (const db::EExtensionRefused& refused) {
         const QString expected = QStringLiteral("informe o arquivo da extensão do banco de dados do host (%1, o que "
                                                 "kavro-hostdb create grava em kavro.ini)")
@@ -54,24 +75,6 @@ std::unique_ptr<db::DriverConnection> connectToEmbedded(const db::ParamList& par
                                                 "banco de dados do host: %3 (%4).")
                                      .arg(settings.file(), extension, expected, refused.detail()));
     }
-}
-
-// Opens the database named by SERVER NAME by itself and logs in with USER NAME and PASSWORD,
-// through the driver DRIVER NAME chooses: SQLITE (the embedded host database, the default) or
-// POSTGRESQL (a server; SERVER NAME is then a libpq connection string, URI or service name).
-// The role and the language settings follow as statements of the after-connect event.
-std::unique_ptr<db::DriverConnection> connectToHost(const db::ParamList& params, const ModuleSettings& settings)
-{
-    settings.requireUsable();
-    if (params.value("SERVER NAME").trimmed().isEmpty())
-        throw missingSetting(settings, "Servidor do banco de dados não configurado", "SERVER NAME", "KAVRO_SERVER_NAME");
-    const QString driver = settings.value("DRIVER NAME").trimmed();
-    if (driver.isEmpty() || driver.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0)
-        return connectToEmbedded(params, settings);
-    if (driver.compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0)
-        return db::openPostgres(params);
-    throw db::EDatabaseError(QStringLiteral("Configuração DRIVER NAME inválida em \"%1\": \"%2\" (use SQLITE ou POSTGRESQL).")
-                                 .arg(settings.file(), driver));
 }
 
 // Oracle's SET ROLE takes no bind variables, so its name and password are written into the

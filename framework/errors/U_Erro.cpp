@@ -217,9 +217,7 @@ void TF_Erro::translateAccounting(const Received& error)
         // latest when the module unloads
         auto* report = new TF_ProcessarContabilizacaoInconsistencia(this);
         F_ProcessarContabilizacaoInconsistencia = report;
-        report->Q_Inconsistencia->close();
-        report->Q_Inconsistencia->open();
-        if (report->Q_Inconsistencia->recordCount() > 0)
+        if (report->reopenInconsistencies())
             ui::execModal(*report);
     } catch (...) {
         failure = std::current_exception();

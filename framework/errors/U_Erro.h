@@ -32,14 +32,6 @@ public:
     // handled once the current one is done.
     void Translate(QObject* sender, const kavro::Exception& e);
 
-    ui::FirstUse<QLabel> Image1{this};
-    ui::FirstUse<QPushButton> SpeedButton1{this};
-    ui::FirstUse<QLabel> Image2{this};
-    ui::FirstUse<QPlainTextEdit> Memo1{this};
-    ui::FirstUse<QMenu> PopupMenu1{this};
-    ui::FirstUse<QAction> Copiarinformaestcnicas1{this};
-    ui::FirstUse<QAction> Fechar1{this};
-
     // The text shown in Memo1, its line breaks as CR LF.
     QString textoExibido() const;
     // The raw message of the last ordinary error; empty until the first one.
@@ -53,6 +45,14 @@ protected:
     void makeParts() override;
 
 private:
+    ui::FirstUse<QLabel> Image1{this};
+    ui::FirstUse<QPushButton> SpeedButton1{this};
+    ui::FirstUse<QLabel> Image2{this};
+    ui::FirstUse<QPlainTextEdit> Memo1{this};
+    ui::FirstUse<QMenu> PopupMenu1{this};
+    ui::FirstUse<QAction> Copiarinformaestcnicas1{this};
+    ui::FirstUse<QAction> Fechar1{this};
+
     // An error as the window handles it: the message, and the technical detail when the message
     // was worded for the user (empty otherwise: the message is its own technical detail).
     struct Received {

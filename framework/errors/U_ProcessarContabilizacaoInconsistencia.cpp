@@ -81,6 +81,13 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->open();
 }
 
+bool TF_ProcessarContabilizacaoInconsistencia::reopenInconsistencies()
+{
+    Q_Inconsistencia->close();
+    Q_Inconsistencia->open();
+    return Q_Inconsistencia->recordCount() > 0;
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     // the base form's own creation step has run in its constructor

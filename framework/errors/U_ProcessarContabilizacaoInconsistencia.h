@@ -28,12 +28,8 @@ public:
     // lookup or query leaves the constructor as an exception.
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
 
-    db::Query* Q_Inconsistencia;
-    ui::QueryModel* DS_Inconsistencia; // the grid's rows over Q_Inconsistencia
-    QAction* ToolButton1;
-    QToolButton* B_Imprime;
-    ui::CxGrid* cxGrid1;
-    TRelatorioInconsistencia Relatorio;
+    // Reads the inconsistencies anew; true when there is any to show.
+    bool reopenInconsistencies();
 
     // Company and period lines of the report's header, fixed at creation.
     QString sEmpresaContabil;
@@ -43,6 +39,13 @@ public:
     void RelatorioBeforePrint();
 
 private:
+    db::Query* Q_Inconsistencia;
+    ui::QueryModel* DS_Inconsistencia; // the grid's rows over Q_Inconsistencia
+    QAction* ToolButton1;
+    QToolButton* B_Imprime;
+    ui::CxGrid* cxGrid1;
+    TRelatorioInconsistencia Relatorio;
+
     void FormCreate();
     // The report's rows: every row of Q_Inconsistencia, descriptions whole.
     std::vector<LinhaInconsistencia> Q_Relatorio() const;

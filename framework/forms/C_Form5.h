@@ -18,10 +18,6 @@ public:
     explicit TF_Single_Form5(const QString& name, QWidget* parent = nullptr);
     ~TF_Single_Form5() override;
 
-    QToolButton* B_Sair;
-    QMenu* PopupMenu3;
-    QAction* Sair1;
-
     // The component name of the screen most recently shown; empty at load and after any such
     // screen is destroyed.
     static QString TelaAtual;
@@ -50,6 +46,11 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* B_Sair;
+    QMenu* PopupMenu3;
+    QAction* Sair1;
 };
 
 } // namespace kavro::forms

@@ -16,19 +16,19 @@ class TF_Global_Form5 : public QDialog {
 public:
     explicit TF_Global_Form5(QWidget* parent = nullptr);
 
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QFrame* Panel_Separator_1;
-    QFrame* Bevel_Panel;
-
 protected:
+    QToolBar* ToolBar1;
+
     // Where descendants lay out their contents, under the tool bar strip.
     QVBoxLayout* bodyLayout() const { return body_; }
     // Sets the client area, as the screen's design gives it.
     void setClientSize(int width, int height);
 
 private:
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QFrame* Panel_Separator_1;
+    QFrame* Bevel_Panel;
     QVBoxLayout* body_;
 };
 

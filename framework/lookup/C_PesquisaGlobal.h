@@ -38,16 +38,6 @@ public:
     void DBGrid1DblClick();
     void DBGrid1TitleClick(int column);
 
-    ui::FirstUse<QToolBar> ToolBar1{this};
-    ui::FirstUse<QAction> ToolButton1{this};
-    ui::FirstUse<QLabel> Label1{this};
-    ui::FirstUse<QRadioButton> RadioButton1{this};
-    ui::FirstUse<QRadioButton> RadioButton2{this};
-    ui::FirstUse<QRadioButton> RadioButton3{this};
-    ui::FirstUse<QToolButton> B_Pesquisa{this};
-    ui::FirstUse<ui::DbGrid> DBGrid1{this};
-    ui::FirstUse<QAction> Pesquisar2{this};
-
     int ResultField = 1;
     bool WordSearch = false;
     QWidget* TableForm = nullptr;
@@ -58,6 +48,16 @@ protected:
     bool routeKey(QWidget* widget, const QKeyEvent& key) override;
 
 private:
+    ui::FirstUse<QToolBar> ToolBar1{this};
+    ui::FirstUse<QAction> ToolButton1{this};
+    ui::FirstUse<QLabel> Label1{this};
+    ui::FirstUse<QRadioButton> RadioButton1{this};
+    ui::FirstUse<QRadioButton> RadioButton2{this};
+    ui::FirstUse<QRadioButton> RadioButton3{this};
+    ui::FirstUse<QToolButton> B_Pesquisa{this};
+    ui::FirstUse<ui::DbGrid> DBGrid1{this};
+    ui::FirstUse<QAction> Pesquisar2{this};
+
     void bindSearchValue();
     void reopen();
 

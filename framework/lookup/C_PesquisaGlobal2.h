@@ -33,6 +33,17 @@ public:
     void Word_SearchKeyDown(int key);
     void FormShow() override;
 
+    // Declared for the callers; the dialog does not read them.
+    int ResultField = 0;
+    bool WordSearch = false;
+    QWidget* TableForm = nullptr;
+
+protected:
+    void makeParts() override;
+    void search() override;
+    bool enterPressed(QWidget* widget, const QKeyEvent& key) override;
+
+private:
     ui::FirstUse<QToolBar> ToolBar1{this};
     ui::FirstUse<QAction> ToolButton1{this};
     ui::FirstUse<QComboBox> ComboBox1{this};
@@ -43,16 +54,6 @@ public:
     ui::FirstUse<QRadioButton> RadioIdentico{this};
     ui::FirstUse<ui::DbGrid> DBGrid1{this};
     ui::FirstUse<QAction> Localizar1{this};
-
-    // Declared for the callers; the dialog does not read them.
-    int ResultField = 0;
-    bool WordSearch = false;
-    QWidget* TableForm = nullptr;
-
-protected:
-    void makeParts() override;
-    void search() override;
-    bool enterPressed(QWidget* widget, const QKeyEvent& key) override;
 };
 
 // The module's instance while the library is loaded.

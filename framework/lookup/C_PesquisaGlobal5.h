@@ -32,8 +32,6 @@ public:
     void FormShow() override;
     void QueryAfterOpen();
 
-    ui::FirstUse<ui::DbGrid> DBGrid1{this};
-
     // Declared for the callers; the dialog does not read them.
     int ResultField = 0;
     bool WordSearch = false;
@@ -42,6 +40,9 @@ public:
 protected:
     void makeParts() override;
     QAbstractItemView* listView() const override;
+
+private:
+    ui::FirstUse<ui::DbGrid> DBGrid1{this};
 };
 
 // The module's instance while the library is loaded.

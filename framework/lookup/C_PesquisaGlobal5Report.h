@@ -64,6 +64,18 @@ public:
     void cxGrid1DBTableView1DblClick();
     void B_OKClick() override;
 
+    // The grid's columns: the mark, nine data columns and the hidden active flag.
+    static constexpr int grdColunSelecionado = 0;
+    static constexpr int grdAtivo = 10;
+
+    void done(int result) override;
+
+protected:
+    void makeParts() override;
+    QAbstractItemView* listView() const override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     ui::FirstUse<QFrame> Panel3{this};
     ui::FirstUse<QFrame> Panel4{this};
     ui::FirstUse<QFrame> Panel5{this};
@@ -77,18 +89,6 @@ public:
     ui::FirstUse<ui::CxGrid> cxGrid1{this};
     ui::FirstUse<QTableView> cxGrid1DBTableView1{this};
 
-    // The grid's columns: the mark, nine data columns and the hidden active flag.
-    static constexpr int grdColunSelecionado = 0;
-    static constexpr int grdAtivo = 10;
-
-    void done(int result) override;
-
-protected:
-    void makeParts() override;
-    QAbstractItemView* listView() const override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void MontaConsulta();
     void RestauraParametros();
     void bindColumns();

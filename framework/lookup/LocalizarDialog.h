@@ -20,6 +20,10 @@ public:
     void Word_SearchChange();
     void Word_SearchKeyDown(int key);
 
+    // The search-mode flag that every Open sets, 1 in word-search mode.
+    int Tag = 0;
+
+protected:
     ui::FirstUse<QToolBar> ToolBar2{this};
     ui::FirstUse<QFrame> Panel2{this};
     ui::FirstUse<QAction> ToolButton2{this};
@@ -31,10 +35,6 @@ public:
     ui::FirstUse<QRadioButton> RadioIdentico{this};
     ui::FirstUse<QAction> Localizar1{this};
 
-    // The search-mode flag that every Open sets, 1 in word-search mode.
-    int Tag = 0;
-
-protected:
     using LookupDialog::LookupDialog;
 
     // The list the rows are shown in, which takes the focus after a search from the panel.

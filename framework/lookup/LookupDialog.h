@@ -41,6 +41,7 @@ public:
     void Cancela1Click();
     void Pesquisar1Click();
 
+protected:
     ui::FirstUse<QFrame> Panel_ToolBar{this};
     ui::FirstUse<QFrame> Panel_TopToolBar{this};
     ui::FirstUse<QFrame> Bevel_Panel{this};
@@ -57,7 +58,6 @@ public:
     ui::FirstUse<QMenu> PopupMenu2{this};
     ui::FirstUse<db::Query> Query{this};
 
-protected:
     // Names the dialog `name`, captioned "Pesquisa ".
     LookupDialog(const char* name, QWidget* parent);
 

@@ -1,12 +1,9 @@
 #include "Database.h"
 
 #include "DatabaseError.h"
+#include "DriverRegistry.h"
 #include "Query.h"
 #include "Session.h"
-#include "PgDriver.h"
-#include "SqliteDriver.h"
-
-#include <kavro/KavroDbHandle.h>
 
 namespace kavro::db {
 
@@ -62,20 +59,9 @@ void Database::close()
 
 void Database::attach(const void* handle)
 {
-    const auto* h = static_cast<const KavroDbHandle*>(handle);
-    if (!h)
-        throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: nenhum handle informado."));
-    if (h->magic != KAVRO_DB_HANDLE_MAGIC)
-        throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: não é um KavroDbHandle."));
-    if (h->driver != KAVRO_DB_DRIVER_SQLITE && h->driver != KAVRO_DB_DRIVER_POSTGRESQL)
-        throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: driver %1 não suportado.").arg(h->driver));
-    if (!h->connection)
-        throw EDatabaseError(QStringLiteral("Handle de banco de dados inválido: conexão vazia."));
+    const BorrowedConnection host = readHostHandle(handle);
     close();
-    if (h->driver == KAVRO_DB_DRIVER_POSTGRESQL)
-        connection_ = std::make_unique<PgConnection>(static_cast<pg_conn*>(h->connection), false);
-    else
-        connection_ = std::make_unique<SqliteConnection>(static_cast<sqlite3*>(h->connection), false);
+    connection_ = host.driver->attach(host.native);
     borrowed_ = true;
 }
 

@@ -34,4 +34,23 @@ public:
     }
 };
 
+// The extension named for a connection is not one: a file that is no shared library at all, or
+// a library without an SQLite extension's entry point (or whose own loading failed otherwise).
+// The extension's own refusal once it ran (a wrong password, a damaged file) is an ordinary
+// EDatabaseError with its message.
+class EExtensionRefused : public EDatabaseError {
+public:
+    enum class Reason { NotALibrary, NotAnExtension };
+    EExtensionRefused(Reason reason, QString file, QString detail);
+    Reason reason() const noexcept { return reason_; }
+    const QString& file() const noexcept { return file_; }
+    // The loader's own words, for the technical copy.
+    const QString& detail() const noexcept { return detail_; }
+
+private:
+    Reason reason_;
+    QString file_;
+    QString detail_;
+};
+
 } // namespace kavro::db

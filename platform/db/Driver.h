@@ -53,7 +53,6 @@ public:
     // its statements wrote stays written.
     virtual void beginGroup() {}
     virtual void endGroup() {}
-    virtual void* nativeHandle() const = 0;
 };
 
 } // namespace kavro::db

@@ -45,6 +45,25 @@ public:
     // owner then destroys it. Modeless: shown at once, no clock check; closing only hides it.
     void ExibirTela(bool modal);
 
+    // The event handlers; errors leave them as exceptions, which the connections pass to the
+    // application's exception handler.
+    void bValidaPedidoClick();
+    void bValidaCodigoBarrasClick();
+    void bExpedirClick();
+    void bEstornarClick();
+    void EdtPedidoChange();
+    void EdtPedidoExit();
+    // A box read: the operator (or the scanner) ended line `line` of the memo with Enter.
+    void cxMemoCodigoBarrasLineEntered(int line);
+    // Lines pasted into the memo.
+    void cxMemoCodigoBarrasLinesPasted();
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Tool bar; each button also has a function key (F2, F5, F9, Shift+F9), named in its hint.
     QToolButton* bValidaPedido = nullptr;
     QToolButton* bValidaCodigoBarras = nullptr;
@@ -87,25 +106,6 @@ public:
     // The code of a product, for the mark of a box of a product the order does not have.
     db::Query* Q_CodigoProduto = nullptr;
 
-    // The event handlers; errors leave them as exceptions, which the connections pass to the
-    // application's exception handler.
-    void bValidaPedidoClick();
-    void bValidaCodigoBarrasClick();
-    void bExpedirClick();
-    void bEstornarClick();
-    void EdtPedidoChange();
-    void EdtPedidoExit();
-    // A box read: the operator (or the scanner) ended line `line` of the memo with Enter.
-    void cxMemoCodigoBarrasLineEntered(int line);
-    // Lines pasted into the memo.
-    void cxMemoCodigoBarrasLinesPasted();
-
-protected:
-    void FormShow() override;
-    bool FormCloseQuery() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // An accepted box, named by the tag of its memo line: its product and its weights.
     struct CheckedBox {
         qint64 produto = 0;

@@ -20,11 +20,6 @@ class WaitPanel : public QFrame {
 public:
     explicit WaitPanel(QWidget* parent);
 
-    QLabel* lblProcessamento;
-    QProgressBar* pbProcessamento;
-    QLabel* lblLinhas;
-    QPushButton* btnCancelar;
-
     // The caption alone, for a unit of work that can be neither followed nor stopped; drawn at
     // once.
     void showBusy();
@@ -41,6 +36,14 @@ public:
     void requestCancel() { cancelRequested_ = true; }
 
 private:
+    // lets the clicks on "Cancelar" through while it holds every other input
+    friend class HeldInput;
+
+    QLabel* lblProcessamento;
+    QProgressBar* pbProcessamento;
+    QLabel* lblLinhas;
+    QPushButton* btnCancelar;
+
     void showOver(bool withProgress);
 
     bool cancelRequested_ = false;

@@ -60,6 +60,28 @@ TEST_F(DatabaseHandles, InvalidHandlesAreRefusedWithAClearMessage)
     sqlite3_close(host);
 }
 
+TEST_F(DatabaseHandles, ADriverIsFoundByItsNameInAnyLetterCaseAndAnUnknownNameIsRefused)
+{
+    ASSERT_NE(db::findDriver(QStringLiteral("SQLITE")), nullptr);
+    ASSERT_NE(db::findDriver(QStringLiteral("POSTGRESQL")), nullptr);
+    EXPECT_NE(db::findDriver(QStringLiteral("SQLITE")), db::findDriver(QStringLiteral("POSTGRESQL")));
+    for (const char* name : {"sqlite", " Sqlite "})
+        EXPECT_EQ(db::findDriver(QString::fromUtf8(name)), db::findDriver(QStringLiteral("SQLITE"))) << name;
+    EXPECT_EQ(db::findDriver(QStringLiteral("postgresql")), db::findDriver(QStringLiteral("POSTGRESQL")));
+    EXPECT_EQ(db::findDriver(QStringLiteral("ORACLE")), nullptr);
+    EXPECT_EQ(db::driverNames(), (QStringList{"SQLITE", "POSTGRESQL"})) << "the embedded database is the default";
+
+    try {
+        db::openConnection(QStringLiteral("ORACLE"), {});
+        ADD_FAILURE() << "unknown driver accepted";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "Driver de banco de dados desconhecido: \"ORACLE\" (use SQLITE ou POSTGRESQL).");
+    }
+    const auto opened = db::openConnection(
+        QStringLiteral("sqlite"), db::ParamList({QStringLiteral("SERVER NAME=") + QString::fromStdString(file.string())}));
+    EXPECT_EQ(opened->dialect(), db::Dialect::SQLite);
+}
+
 TEST_P(DatabaseTest, OpeningByItselfRunsAfterConnectOnceAndAFailureClosesAgain)
 {
     QStringList seen;

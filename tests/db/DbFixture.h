@@ -8,10 +8,9 @@
 #include "support/TempDir.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/PgDriver.h"
+#include "platform/db/DriverRegistry.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/db/SqliteDriver.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -90,7 +89,7 @@ protected:
                    "create table caixa(numero varchar(20));");
             database.setConnector([this](const db::ParamList&) {
                 ++connects;
-                return std::make_unique<db::PgConnection>(pgConnect(server->conninfo()).release(), true);
+                return db::openConnection(QStringLiteral("POSTGRESQL"), serverParams());
             });
             return;
         }
@@ -104,11 +103,17 @@ protected:
         sqlite3_close(setup);
         database.setConnector([this](const db::ParamList&) {
             ++connects;
-            return std::make_unique<db::SqliteConnection>(openSqlite(file), true);
+            return db::openConnection(QStringLiteral("SQLITE"), db::ParamList({QStringLiteral("SERVER NAME=") + QString::fromStdString(file.string())}));
         });
     }
 
     bool onServer() const { return server != nullptr; }
+
+    // The test server's database, as settings would name it to the PostgreSQL driver.
+    db::ParamList serverParams() const
+    {
+        return db::ParamList({QStringLiteral("SERVER NAME=") + QString::fromStdString(server->conninfo())});
+    }
 
     std::unique_ptr<db::Query> query(const QString& sql, const QString& alias = QStringLiteral("Data_Base"))
     {

@@ -32,7 +32,7 @@ protected:
 
     void setBusyTimeout(std::chrono::milliseconds timeout)
     {
-        sqlite3_busy_timeout(static_cast<sqlite3*>(database.connection().nativeHandle()), int(timeout.count()));
+        query(QStringLiteral("pragma busy_timeout = %1").arg(timeout.count()))->open();
     }
 
     // Another workstation takes the write lock, writes, and keeps the lock for `hold` before it

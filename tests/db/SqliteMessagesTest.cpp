@@ -5,7 +5,8 @@
 #include "support/TempDir.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/SqliteDriver.h"
+#include "platform/db/DriverRegistry.h"
+#include "platform/db/ParamList.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,7 +29,7 @@ void makeDatabase(const fs::path& file)
     sqlite3_close(db);
 }
 
-void run(db::SqliteConnection& connection, const QString& sql)
+void run(db::DriverConnection& connection, const QString& sql)
 {
     qsizetype offset = 0;
     auto statement = connection.prepare(sql, offset);
@@ -50,7 +51,9 @@ std::string writeAsAnotherUser(const fs::path& dir, const char* target)
             message = "setuid";
         } else {
             try {
-                auto connection = db::SqliteConnection::open(QString::fromStdString((dir / "main.db").string()), {});
+                db::ParamList params;
+                params.setValue(QStringLiteral("SERVER NAME"), QString::fromStdString((dir / "main.db").string()));
+                auto connection = db::openConnection(QStringLiteral("SQLITE"), params);
                 run(*connection, QStringLiteral("attach database '%1' as other")
                                      .arg(QString::fromStdString((dir / "other.db").string())));
                 run(*connection, QStringLiteral("insert into %1.t values (1)").arg(QLatin1StringView(target)));

@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/UserError.h"
+#include "support/FormParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 using namespace kavro;
+using test::part;
 using errors::TF_Erro;
 
 namespace {
@@ -79,7 +81,7 @@ TEST_P(ErrorWindow, OrdinaryErrorShowsTheHostsWordingAndCopiesBothTextsExactly)
         responder.onExec = [&](QDialog& dialog) {
             EXPECT_EQ(&dialog, &erro);
             shownWhileOpen = erro.textoExibido();
-            erro.Copiarinformaestcnicas1->trigger();
+            part<QAction>(erro, "Copiarinformaestcnicas1")->trigger();
             return int(QDialog::Accepted);
         };
         erro.Translate(nullptr, db::EDatabaseError(c.raw));
@@ -100,7 +102,7 @@ TEST_P(ErrorWindow, AnErrorWordedForTheUserKeepsItsCauseForTheTechnicalCopy)
     QStringList shown;
     responder.onExec = [&](QDialog&) {
         shown << erro.textoExibido();
-        erro.Copiarinformaestcnicas1->trigger();
+        part<QAction>(erro, "Copiarinformaestcnicas1")->trigger();
         // a second one arriving while the window is open waits, and keeps its cause too
         if (shown.size() == 1)
             ui::runGuarded(nullptr, [&] { throw ui::EUserError(told + QStringLiteral("!"), cause + QStringLiteral("!")); });
@@ -172,8 +174,8 @@ TEST_P(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAnd
     responder.onExec = [&](QDialog& dialog) {
         auto& report = dynamic_cast<errors::TF_ProcessarContabilizacaoInconsistencia&>(dialog);
         heldGlobally = errors::F_ProcessarContabilizacaoInconsistencia == &report;
-        for (int r = 0; r < report.Q_Inconsistencia->recordCount(); ++r)
-            keys << db::Field::toString(report.Q_Inconsistencia->value(r, report.Q_Inconsistencia->fieldIndex("CHAVE")));
+        for (int r = 0; r < part<db::Query>(report, "Q_Inconsistencia")->recordCount(); ++r)
+            keys << db::Field::toString(part<db::Query>(report, "Q_Inconsistencia")->value(r, part<db::Query>(report, "Q_Inconsistencia")->fieldIndex("CHAVE")));
         return int(QDialog::Accepted);
     };
     erro.Translate(nullptr, db::EDatabaseError(QStringLiteral("ORA-20001: CTB_ONLINE\nORA-06512: at line 2")));
@@ -195,7 +197,7 @@ TEST_P(ErrorWindow, AccountingSignalListsTheRecordedRowsThenEmptiesBothTablesAnd
 
     // the window still holds the ordinary error shown before the signal
     EXPECT_EQ(erro.mensagemTecnica(), previous);
-    erro.Copiarinformaestcnicas1->trigger();
+    part<QAction>(erro, "Copiarinformaestcnicas1")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardFor("Caixa já expedida.", previous));
 }
 
@@ -279,10 +281,10 @@ TEST_P(ErrorWindow, ASecondErrorWhileTheWindowIsOpenIsShownAfterTheFirstIsClosed
 TEST_F(ErrorWindowKeys, EnterTheFecharItemAndTheOkButtonEachCloseTheWindowWithResultOk)
 {
     const std::function<void(TF_Erro&)> closers[] = {
-        [](TF_Erro& w) { QTest::keyClick(w.Memo1, Qt::Key_Return); },
-        [](TF_Erro& w) { QTest::keyClick(w.Memo1, Qt::Key_Enter); },
-        [](TF_Erro& w) { w.Fechar1->trigger(); },
-        [](TF_Erro& w) { w.SpeedButton1->click(); },
+        [](TF_Erro& w) { QTest::keyClick(part<QPlainTextEdit>(w, "Memo1"), Qt::Key_Return); },
+        [](TF_Erro& w) { QTest::keyClick(part<QPlainTextEdit>(w, "Memo1"), Qt::Key_Enter); },
+        [](TF_Erro& w) { part<QAction>(w, "Fechar1")->trigger(); },
+        [](TF_Erro& w) { part<QPushButton>(w, "SpeedButton1")->click(); },
     };
     ui::DialogResponder* saved = ui::setDialogResponder(nullptr); // the real modal loop
     for (const auto& close : closers) {

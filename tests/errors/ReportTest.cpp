@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/QtTexts.h"
+#include "support/FormParts.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 using namespace kavro;
+using test::part;
 using errors::TF_ProcessarContabilizacaoInconsistencia;
 
 namespace {
@@ -83,10 +85,10 @@ TEST_P(Report, ScreenListsTheRecordedRowsUnderItsCaptionsWithTheCompanyPeriodAnd
     EXPECT_EQ(screen.windowTitle(), "Inconsistências Contábeis");
     EXPECT_EQ(screen.sEmpresaContabil, QStringLiteral("FRIGORíFICO SãO BENTO S.A."));
     EXPECT_EQ(screen.sPeriodoContabil, "10/03/2026 a 10/03/2026");
-    EXPECT_EQ(screen.B_Imprime->text(), "&Imprime");
-    EXPECT_EQ(screen.B_Imprime->toolTip(), "Imprimir o relatório");
+    EXPECT_EQ(part<QToolButton>(screen, "B_Imprime")->text(), "&Imprime");
+    EXPECT_EQ(part<QToolButton>(screen, "B_Imprime")->toolTip(), "Imprimir o relatório");
 
-    QTableView* view = screen.cxGrid1->view();
+    QTableView* view = part<ui::CxGrid>(screen, "cxGrid1")->view();
     EXPECT_EQ(view->objectName(), "cxGrid1DBTableView1");
     const QStringList captions{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
     const int widths[] = {76, 74, 69, 126, 146};
@@ -109,7 +111,7 @@ TEST_P(Report, ScreenListsTheRecordedRowsUnderItsCaptionsWithTheCompanyPeriodAnd
     const QString whole = longDescription();
     ASSERT_GT(whole.size(), 250);
     EXPECT_EQ(cell(0, 5), whole.left(250));
-    EXPECT_EQ(screen.cxGrid1->footerText(0), "Total:6");
+    EXPECT_EQ(part<ui::CxGrid>(screen, "cxGrid1")->footerText(0), "Total:6");
 }
 
 TEST_P(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
@@ -117,8 +119,8 @@ TEST_P(Report, FooterCountUnderEmpresaUsesTheThousandsSeparator)
     exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1234) "
          "insert into kavro_fis.inconsistencia_contabilizacao select 1, '2026-03-01 00:00:00', i, 'NF-e', 'D', 'x' from n");
     TF_ProcessarContabilizacaoInconsistencia screen;
-    EXPECT_EQ(screen.cxGrid1->view()->model()->rowCount(), 1234);
-    EXPECT_EQ(screen.cxGrid1->footerText(0), "Total:1.234");
+    EXPECT_EQ(part<ui::CxGrid>(screen, "cxGrid1")->view()->model()->rowCount(), 1234);
+    EXPECT_EQ(part<ui::CxGrid>(screen, "cxGrid1")->footerText(0), "Total:1.234");
 }
 
 TEST_P(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescriptions)
@@ -142,7 +144,7 @@ TEST_P(Report, PrintsEveryRowInOrderOverTwoPagesWithHeaderFooterAndWholeDescript
         printer->setOutputFileName(pdf);
         return int(QDialog::Accepted);
     };
-    screen.B_Imprime->click();
+    part<QToolButton>(screen, "B_Imprime")->click();
     setLocalClock({});
     EXPECT_EQ(responder.modalRuns, QStringList{"PrintDialog"});
     EXPECT_TRUE(responder.messages.isEmpty()) << responder.messages.join('\n').toStdString();
@@ -195,7 +197,7 @@ TEST_F(ReportPrinting, ARowTallerThanAPageContinuesOnTheNextWithEveryLineAndEmpt
         printer->setOutputFileName(pdf);
         return int(QDialog::Accepted);
     };
-    screen.B_Imprime->click();
+    part<QToolButton>(screen, "B_Imprime")->click();
 
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
@@ -218,7 +220,7 @@ TEST_F(ReportPrinting, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
         printer->setOutputFileName(unwritable);
         return int(QDialog::Accepted);
     };
-    screen.B_Imprime->click();
+    part<QToolButton>(screen, "B_Imprime")->click();
     EXPECT_EQ(responder.messages, QStringList{"Não foi possível iniciar a impressão do relatório."});
 
     const QString cancelled = QString::fromStdString((dir / "cancelado.pdf").string());
@@ -228,7 +230,7 @@ TEST_F(ReportPrinting, APrintingFailureReachesTheUserAndCancellingPrintsNothing)
         printer->setOutputFileName(cancelled);
         return int(QDialog::Rejected);
     };
-    screen.B_Imprime->click();
+    part<QToolButton>(screen, "B_Imprime")->click();
     EXPECT_FALSE(QFileInfo::exists(cancelled));
     EXPECT_EQ(responder.messages.size(), 1);
 }
@@ -256,7 +258,7 @@ TEST_F(ReportPrinting, ThePrintDialogReadsPortugueseAndProposesAFileNamedAfterTh
         dialog.hide();
         return int(QDialog::Rejected);
     };
-    screen.B_Imprime->click();
+    part<QToolButton>(screen, "B_Imprime")->click();
     EXPECT_EQ(title, "Imprimir");
     EXPECT_TRUE(buttons.contains("&Imprimir")) << buttons.join(", ").toStdString();
     EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join(", ").toStdString();

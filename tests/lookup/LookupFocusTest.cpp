@@ -9,6 +9,7 @@
 #include "framework/lookup/C_PesquisaGlobal5.h"
 #include "framework/lookup/C_PesquisaGlobal5Report.h"
 #include "platform/ui/DbGrid.h"
+#include "support/FormParts.h"
 
 #include <QToolButton>
 
@@ -66,7 +67,7 @@ TEST_F(LookupFocusTest, EachDialogOpensWhereItsUserWorksAndEnterInTheListConfirm
                     [wordSearch](QDialog& d) {
                         auto& dialog = static_cast<lookup::TF_PesquisaGlobal&>(d);
                         const QString search = QStringLiteral(" where upper(razao_social) like :WordSearch");
-                        dialog.Query->setSql({wordSearch ? kCustomers + search : kCustomers});
+                        part<db::Query>(dialog, "Query")->setSql({wordSearch ? kCustomers + search : kCustomers});
                         dialog.ResultField = 1;
                         dialog.WordSearch = wordSearch;
                         return dialog.Open();
@@ -115,7 +116,7 @@ TEST_F(LookupFocusTest, EnterOnTheOpeningFocusOfAListOnlyDialogConfirms)
     EXPECT_EQ(global2.Open(kCustomers, 1, 2, 1, pgSingle).toInt(), 101);
     lookup::TF_PesquisaGlobal global;
     answer([](QDialog& dialog) { QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); });
-    global.Query->setSql({kCustomers});
+    part<db::Query>(global, "Query")->setSql({kCustomers});
     global.WordSearch = false;
     global.ResultField = 2;
     EXPECT_EQ(global.Open().toString(), "Supermercado Bom Preço Ltda");

@@ -4,6 +4,7 @@
 
 #include "framework/lookup/C_PesquisaGlobal2.h"
 #include "platform/ui/DbGrid.h"
+#include "support/FormParts.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -27,17 +28,17 @@ TEST_F(PesquisaGlobal2Test, OffersItsComparisonsAndRowIdAndNeverConfirmsByItself
     int rows = -1;
     QString lastLine;
     answer([&](QDialog&) {
-        for (int i = 0; i < dialog.ComboBox2->count(); ++i)
-            comparisons << dialog.ComboBox2->itemText(i);
-        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
-            offered << dialog.ComboBox1->itemText(i);
-        firstOffered = dialog.ComboBox2->currentText();
-        rowIdShown = !dialog.DBGrid1->isColumnHidden(0);
-        dialog.ComboBox1->setCurrentText(QStringLiteral("razao_social"));
-        dialog.Word_Search->setText(QStringLiteral("mercearia"));
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
-        rows = dialog.DBGrid1->model()->rowCount();
-        lastLine = dialog.Query->sql().last();
+        for (int i = 0; i < part<QComboBox>(dialog, "ComboBox2")->count(); ++i)
+            comparisons << part<QComboBox>(dialog, "ComboBox2")->itemText(i);
+        for (int i = 0; i < part<QComboBox>(dialog, "ComboBox1")->count(); ++i)
+            offered << part<QComboBox>(dialog, "ComboBox1")->itemText(i);
+        firstOffered = part<QComboBox>(dialog, "ComboBox2")->currentText();
+        rowIdShown = !part<ui::DbGrid>(dialog, "DBGrid1")->isColumnHidden(0);
+        part<QComboBox>(dialog, "ComboBox1")->setCurrentText(QStringLiteral("razao_social"));
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("mercearia"));
+        QTest::keyClick(part<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
+        rows = part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount();
+        lastLine = part<db::Query>(dialog, "Query")->sql().last();
     });
     const QVariant result = dialog.Open(
         QStringLiteral("select rowid, codigo_cliente, razao_social from kavro_fin.cliente"), 2, 1, 1, pgWordSearch);
@@ -51,11 +52,11 @@ TEST_F(PesquisaGlobal2Test, OffersItsComparisonsAndRowIdAndNeverConfirmsByItself
 
     // Enter in the grid confirms the current row; the panel's button searches.
     answer([&](QDialog&) {
-        dialog.ComboBox1->setCurrentText(QStringLiteral("razao_social"));
-        dialog.ComboBox2->setCurrentText(QStringLiteral("Finalizado"));
-        dialog.Word_Search->setText(QStringLiteral("jorge"));
-        dialog.B_Pesquisa->click();
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+        part<QComboBox>(dialog, "ComboBox1")->setCurrentText(QStringLiteral("razao_social"));
+        part<QComboBox>(dialog, "ComboBox2")->setCurrentText(QStringLiteral("Finalizado"));
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("jorge"));
+        part<QToolButton>(dialog, "B_Pesquisa")->click();
+        QTest::keyClick(part<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Open(QStringLiteral("select codigo_cliente, razao_social from kavro_fin.cliente"), 1, 2, 1,
                           pgWordSearch)

@@ -5,6 +5,7 @@
 
 #include "framework/lookup/C_PesquisaGlobal5Report.h"
 #include "platform/ui/CxGrid.h"
+#include "support/FormParts.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -22,7 +23,7 @@ const QString kMessage = QStringLiteral("Informe uma das situações, \"Ativo\" 
 
 class PesquisaGlobal5ReportFixture : public LookupFixture {
 protected:
-    QTableView* view() const { return dialog.cxGrid1DBTableView1; }
+    QTableView* view() const { return part<QTableView>(dialog, "cxGrid1DBTableView1"); }
     QStringList codes() const { return columnTexts(view(), 1); }
     void mark(int row, bool ticked = true)
     {
@@ -67,9 +68,9 @@ TEST_P(PesquisaGlobal5ReportTest, TheFirstSearchListsActiveRowsAndInactiveOnesAr
     QRect selected, active, inactive;
     bool boxesShown = false;
     answer([&](QDialog&) {
-        boxesShown = !dialog.pnlAtivo->isHidden() && !dialog.chkAtivos->isHidden();
+        boxesShown = !part<QFrame>(dialog, "pnlAtivo")->isHidden() && !part<QCheckBox>(dialog, "chkAtivos")->isHidden();
         first = codes();
-        dialog.chkInativos->setChecked(true);
+        part<QCheckBox>(dialog, "chkInativos")->setChecked(true);
         both = codes();
         picture = view()->viewport()->grab().toImage();
         selected = view()->visualRect(view()->model()->index(0, 2));
@@ -104,7 +105,7 @@ TEST_P(PesquisaGlobal5ReportTest, BothBoxesUntickedShowTheMessageAndKeepTheList)
     dialog.parametrosPesquisa.Sql = kCustomers;
     QStringList after;
     answer([&](QDialog&) {
-        dialog.chkAtivos->setChecked(false);
+        part<QCheckBox>(dialog, "chkAtivos")->setChecked(false);
         after = codes();
     });
     dialog.Open();
@@ -119,7 +120,7 @@ TEST_P(PesquisaGlobal5ReportTest, AtivoInsideALongerNameIsTakenAsTheActiveColumn
     bool boxesShown = false;
     answer([&](QDialog&) {
         taken = dialog.parametrosPesquisa.nomeCampoAtivo;
-        boxesShown = !dialog.pnlAtivo->isHidden() && !dialog.chkInativos->isHidden();
+        boxesShown = !part<QFrame>(dialog, "pnlAtivo")->isHidden() && !part<QCheckBox>(dialog, "chkInativos")->isHidden();
     });
     dialog.Open();
     EXPECT_EQ(taken, QStringLiteral("ATIVO"));
@@ -133,19 +134,19 @@ TEST_P(PesquisaGlobal5ReportTest, MarkedRowsComeBackInQueryOrder)
     QStringList afterSearch;
     QStringList afterButtons;
     answer([&](QDialog&) {
-        dialog.chkInativos->setChecked(true);
+        part<QCheckBox>(dialog, "chkInativos")->setChecked(true);
         mark(1);
         QTest::keyClick(view(), Qt::Key_F3); // a new search drops the marks
         afterSearch = marks();
-        dialog.b_SelecionarTodos->click();
+        part<QToolButton>(dialog, "b_SelecionarTodos")->click();
         mark(1, false);
-        dialog.b_InverterSelecao->click();
+        part<QToolButton>(dialog, "b_InverterSelecao")->click();
         afterButtons = marks();
-        dialog.b_DesmarcarTodos->click();
+        part<QToolButton>(dialog, "b_DesmarcarTodos")->click();
         mark(4);
         mark(0);
         mark(2);
-        dialog.B_OK->click();
+        part<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(dialog.Open(), (QStringList{"101", "103", "105"}));
     EXPECT_EQ(afterSearch, (QStringList{"0", "0", "0", "0", "0"}));
@@ -153,7 +154,7 @@ TEST_P(PesquisaGlobal5ReportTest, MarkedRowsComeBackInQueryOrder)
     EXPECT_EQ(column("select count(*) from kavro_fin.cliente where ativo = 'S'"), QStringList{"3"});
 
     multi();
-    answer([&](QDialog&) { dialog.B_OK->click(); });
+    answer([&](QDialog&) { part<QToolButton>(dialog, "B_OK")->click(); });
     const std::optional<QStringList> none = dialog.Open();
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->isEmpty());
@@ -164,9 +165,9 @@ TEST_P(PesquisaGlobal5ReportTest, ALoneRowReturnsAllItsColumns)
 {
     multi();
     answer([&](QDialog&) {
-        dialog.ComboBox2->setCurrentText(QStringLiteral("Iniciado"));
-        dialog.Word_Search->setText(QStringLiteral("mercearia"));
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+        part<QComboBox>(dialog, "ComboBox2")->setCurrentText(QStringLiteral("Iniciado"));
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("mercearia"));
+        QTest::keyClick(part<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Open(), (QStringList{"0", "102", "Mercearia Três Irmãos", "1"}));
 
@@ -175,7 +176,7 @@ TEST_P(PesquisaGlobal5ReportTest, ALoneRowReturnsAllItsColumns)
     bool stillOpen = false;
     answer([&](QDialog& d) {
         stillOpen = d.isVisible() && view()->model()->rowCount() == 1;
-        dialog.B_OK->click();
+        part<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(dialog.Open(), (QStringList{"102", "Mercearia Três Irmãos", "Uberlândia", "1"}));
     EXPECT_TRUE(stillOpen);
@@ -185,7 +186,7 @@ TEST_P(PesquisaGlobal5ReportTest, DoubleClickMarksTheRowAndConfirms)
 {
     multi();
     answer([&](QDialog&) {
-        dialog.chkInativos->setChecked(true);
+        part<QCheckBox>(dialog, "chkInativos")->setChecked(true);
         const QRect cell = view()->visualRect(view()->model()->index(3, 2));
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cell.center());
@@ -197,7 +198,7 @@ TEST_P(PesquisaGlobal5ReportTest, CancelAndFailuresResetTheParameters)
 {
     multi();
     dialog.parametrosPesquisa.DefaultOperator = 4;
-    answer([&](QDialog&) { dialog.B_Cancela->click(); });
+    answer([&](QDialog&) { part<QToolButton>(dialog, "B_Cancela")->click(); });
     EXPECT_FALSE(dialog.Open().has_value());
     EXPECT_TRUE(dialog.parametrosPesquisa.Sql.isEmpty());
     EXPECT_FALSE(dialog.parametrosPesquisa.utilizaMultiplasSelecao);
@@ -252,8 +253,8 @@ TEST_P(PesquisaGlobal5ReportTest, ASecondLookupShowsAllOfItsColumns)
     answer([&](QDialog&) {
         many = visibleColumns();
         manyMode = view()->horizontalHeader()->sectionResizeMode(2);
-        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
-            offered << dialog.ComboBox1->itemText(i);
+        for (int i = 0; i < part<QComboBox>(dialog, "ComboBox1")->count(); ++i)
+            offered << part<QComboBox>(dialog, "ComboBox1")->itemText(i);
     });
     dialog.Open();
     EXPECT_EQ(few, 2);
@@ -274,9 +275,9 @@ TEST_P(PesquisaGlobal5ReportTest, MetaObjectCallersPassTheRecordByName)
 {
     QString comparison;
     answer([&](QDialog&) {
-        comparison = dialog.ComboBox2->currentText();
-        dialog.chkInativos->setChecked(true);
-        dialog.B_OK->click();
+        comparison = part<QComboBox>(dialog, "ComboBox2")->currentText();
+        part<QCheckBox>(dialog, "chkInativos")->setChecked(true);
+        part<QToolButton>(dialog, "B_OK")->click();
     });
     QVariant result;
     ASSERT_TRUE(QMetaObject::invokeMethod(

@@ -6,6 +6,7 @@
 #include "framework/lookup/C_PesquisaGlobal5.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/DbGrid.h"
+#include "support/FormParts.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -30,12 +31,12 @@ protected:
     // Types `value` for column razao_social with the comparison `op` and presses Localizar.
     void find(const QString& op, const QString& value, QRadioButton* mode = nullptr)
     {
-        (mode ? mode : dialog.RadioMaiuscula)->setChecked(true);
-        search(dialog.ComboBox1, QStringLiteral("razao_social"), dialog.ComboBox2, op, dialog.Word_Search, value);
-        dialog.B_Localiza->click();
+        (mode ? mode : part<QRadioButton>(dialog, "RadioMaiuscula"))->setChecked(true);
+        search(part<QComboBox>(dialog, "ComboBox1"), QStringLiteral("razao_social"), part<QComboBox>(dialog, "ComboBox2"), op, part<QLineEdit>(dialog, "Word_Search"), value);
+        part<QToolButton>(dialog, "B_Localiza")->click();
     }
 
-    QStringList names() const { return columnTexts(dialog.DBGrid1, 1); }
+    QStringList names() const { return columnTexts(part<ui::DbGrid>(dialog, "DBGrid1"), 1); }
 
     TF_PesquisaGlobal5 dialog;
 };
@@ -52,7 +53,7 @@ TEST_P(PesquisaGlobal5Test, ALoneMatchClosesAtOnceWithItsValue)
     answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("mercearia")); });
     const QVariant code = dialog.Open(kCustomers, 1, 2, 1, pgWordSearch);
     EXPECT_EQ(code.toInt(), 102);
-    EXPECT_FALSE(dialog.Query->active());
+    EXPECT_FALSE(part<db::Query>(dialog, "Query")->active());
 }
 
 TEST_P(PesquisaGlobal5Test, SeveralMatchesLeaveTheFirstCurrentAndNoneLeavesAnEmptyGrid)
@@ -64,10 +65,10 @@ TEST_P(PesquisaGlobal5Test, SeveralMatchesLeaveTheFirstCurrentAndNoneLeavesAnEmp
     answer([&](QDialog&) {
         find(QStringLiteral("Iniciado"), QStringLiteral("ab"));
         afterAb = names();
-        currentAfterAb = dialog.DBGrid1->currentIndex().row();
-        condition = dialog.Query->sql().at(4);
+        currentAfterAb = part<ui::DbGrid>(dialog, "DBGrid1")->currentIndex().row();
+        condition = part<db::Query>(dialog, "Query")->sql().at(4);
         find(QStringLiteral("Contendo"), QStringLiteral("nada assim"));
-        rowsAfterNothing = dialog.DBGrid1->model()->rowCount();
+        rowsAfterNothing = part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount();
     });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).isNull());
     EXPECT_EQ(condition, QStringLiteral("WHERE Upper(\"razao_social\") LIKE 'AB%' "));
@@ -85,9 +86,9 @@ TEST_P(PesquisaGlobal5Test, ASecondSearchReplacesTheFirstAndOkReturnsTheCurrentR
         find(QStringLiteral("Contendo"), QStringLiteral("ltda"));
         find(QStringLiteral("Finalizado"), QStringLiteral("s.a."));
         find(QStringLiteral("Contendo"), QStringLiteral("ltda"));
-        text = dialog.Query->sql();
-        dialog.DBGrid1->setCurrentIndex(dialog.DBGrid1->model()->index(1, 0));
-        dialog.B_OK->click();
+        text = part<db::Query>(dialog, "Query")->sql();
+        part<ui::DbGrid>(dialog, "DBGrid1")->setCurrentIndex(part<ui::DbGrid>(dialog, "DBGrid1")->model()->index(1, 0));
+        part<QToolButton>(dialog, "B_OK")->click();
     });
     const QVariant code = dialog.Open(kCustomers, 1, 2, 1, pgWordSearch, QStringLiteral("codigo_cliente"));
     EXPECT_EQ(text.count(QStringLiteral("/* Clausula WHERE */")), 1);
@@ -119,8 +120,8 @@ TEST_P(PesquisaGlobal5Test, HostileValuesStayInsideTheirLiteral)
         QList<int> codes;
         answer([&](QDialog&) {
             find(QString::fromLatin1(c.op), c.value);
-            for (int row = 0; dialog.isVisible() && row < dialog.DBGrid1->model()->rowCount(); ++row)
-                codes << dialog.DBGrid1->model()->index(row, 0).data().toInt();
+            for (int row = 0; dialog.isVisible() && row < part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount(); ++row)
+                codes << part<ui::DbGrid>(dialog, "DBGrid1")->model()->index(row, 0).data().toInt();
         });
         const QVariant result =
             dialog.Open(kCustomers, 1, 2, 1, pgWordSearch, QStringLiteral("codigo_cliente"));
@@ -137,10 +138,10 @@ TEST_P(PesquisaGlobal5Test, OnlyAToZChangeCase)
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).isNull());
     EXPECT_TRUE(statements.last().contains(QStringLiteral("LIKE '%AçãO%'")));
 
-    answer([this](QDialog&) { find(QStringLiteral("Contendo"), QStringLiteral("AÇÃO"), dialog.RadioIdentico); });
+    answer([this](QDialog&) { find(QStringLiteral("Contendo"), QStringLiteral("AÇÃO"), part<QRadioButton>(dialog, "RadioIdentico")); });
     EXPECT_EQ(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).toInt(), 205);
 
-    answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("MERCEARIA"), dialog.RadioMinuscula); });
+    answer([this](QDialog&) { find(QStringLiteral("Iniciado"), QStringLiteral("MERCEARIA"), part<QRadioButton>(dialog, "RadioMinuscula")); });
     EXPECT_EQ(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).toInt(), 102);
     EXPECT_TRUE(statements.last().contains(onServer() ? QStringLiteral("WHERE Lower(cast(\"razao_social\" as text)) LIKE 'mercearia%'")
                                                       : QStringLiteral("WHERE Lower(\"razao_social\") LIKE 'mercearia%'")));
@@ -154,23 +155,23 @@ TEST_F(PesquisaGlobal5RowId, RowIdIsHiddenAndNotOfferedButCounted)
     bool hiddenAfterSearch = false;
     QString chosen;
     answer([&](QDialog&) {
-        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
-            offered << dialog.ComboBox1->itemText(i);
-        chosen = dialog.ComboBox1->currentText();
-        hidden = dialog.DBGrid1->isColumnHidden(0);
+        for (int i = 0; i < part<QComboBox>(dialog, "ComboBox1")->count(); ++i)
+            offered << part<QComboBox>(dialog, "ComboBox1")->itemText(i);
+        chosen = part<QComboBox>(dialog, "ComboBox1")->currentText();
+        hidden = part<ui::DbGrid>(dialog, "DBGrid1")->isColumnHidden(0);
         find(QStringLiteral("Contendo"), QStringLiteral("a"));
-        hiddenAfterSearch = dialog.DBGrid1->isColumnHidden(0);
-        dialog.B_OK->click();
+        hiddenAfterSearch = part<ui::DbGrid>(dialog, "DBGrid1")->isColumnHidden(0);
+        part<QToolButton>(dialog, "B_OK")->click();
     });
     const QVariant rowId = dialog.Open(sql, 1, 3, 1, pgWordSearch);
     EXPECT_EQ(offered, (QStringList{"codigo_cliente", "razao_social"}));
     EXPECT_EQ(chosen, QStringLiteral("razao_social"));
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(hiddenAfterSearch);
-    EXPECT_FALSE(dialog.DBGrid1->isColumnHidden(1));
+    EXPECT_FALSE(part<ui::DbGrid>(dialog, "DBGrid1")->isColumnHidden(1));
     EXPECT_GE(rowId.toInt(), 1);
 
-    answer([&](QDialog&) { chosen = dialog.ComboBox1->currentText(); });
+    answer([&](QDialog&) { chosen = part<QComboBox>(dialog, "ComboBox1")->currentText(); });
     dialog.Open(sql, 1, 1, 1, pgWordSearch);
     EXPECT_EQ(chosen, QString()); // the default named ROWID itself
 }
@@ -181,10 +182,10 @@ TEST_P(PesquisaGlobal5Test, TitleClickAfterASearchKeepsTheConditionAndSortsAscen
     QStringList again;
     answer([&](QDialog&) {
         find(QStringLiteral("Contendo"), QStringLiteral("ltda"));
-        clickTitle(dialog.DBGrid1, 2);
-        cities = columnTexts(dialog.DBGrid1, 2);
-        clickTitle(dialog.DBGrid1, 2);
-        again = columnTexts(dialog.DBGrid1, 2);
+        clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 2);
+        cities = columnTexts(part<ui::DbGrid>(dialog, "DBGrid1"), 2);
+        clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 2);
+        again = columnTexts(part<ui::DbGrid>(dialog, "DBGrid1"), 2);
     });
     dialog.Open(kCustomers, 1, 2, 1, pgWordSearch, QStringLiteral("codigo_cliente"));
     EXPECT_EQ(cities, (QStringList{"Anápolis", "Assis", "Ribeirão Preto"}));
@@ -195,7 +196,7 @@ TEST_P(PesquisaGlobal5Test, CloseBoxAndCancelReturnNull)
 {
     answer([](QDialog& d) { d.close(); });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgSingle).isNull());
-    answer([this](QDialog&) { dialog.B_Cancela->click(); });
+    answer([this](QDialog&) { part<QToolButton>(dialog, "B_Cancela")->click(); });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgSingle).isNull());
     answer([](QDialog& d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape); });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgSingle).isNull());
@@ -208,50 +209,50 @@ TEST_P(PesquisaGlobal5Test, KeysAndModes)
     bool buttonShown = false;
     QWidget* focused = nullptr;
     answer([&](QDialog&) {
-        panelShown = !dialog.Panel1->isHidden();
-        buttonShown = dialog.B_Localiza->isVisible();
+        panelShown = !part<QFrame>(dialog, "Panel1")->isHidden();
+        buttonShown = part<QToolButton>(dialog, "B_Localiza")->isVisible();
         focused = dialog.focusWidget();
-        search(dialog.ComboBox1, QStringLiteral("razao_social"), dialog.ComboBox2, QStringLiteral("Iniciado"),
-               dialog.Word_Search, QStringLiteral("empório"));
-        dialog.RadioIdentico->setChecked(true);
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+        search(part<QComboBox>(dialog, "ComboBox1"), QStringLiteral("razao_social"), part<QComboBox>(dialog, "ComboBox2"), QStringLiteral("Iniciado"),
+               part<QLineEdit>(dialog, "Word_Search"), QStringLiteral("empório"));
+        part<QRadioButton>(dialog, "RadioIdentico")->setChecked(true);
+        QTest::keyClick(part<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
     });
     EXPECT_TRUE(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).isNull()); // É is not é: no row
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(buttonShown);
-    EXPECT_EQ(focused, dialog.Word_Search);
+    EXPECT_EQ(focused, part<QLineEdit>(dialog, "Word_Search"));
 
     // List only: no panel, F3 does nothing, Enter in the grid confirms.
     int statementsBefore = 0;
     int statementsAfterF3 = 0;
     answer([&](QDialog&) {
-        panelShown = !dialog.Panel1->isHidden();
-        buttonShown = dialog.B_Localiza->isVisible();
+        panelShown = !part<QFrame>(dialog, "Panel1")->isHidden();
+        buttonShown = part<QToolButton>(dialog, "B_Localiza")->isVisible();
         focused = dialog.focusWidget();
         statementsBefore = int(statements.size());
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+        QTest::keyClick(part<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_F3);
         statementsAfterF3 = int(statements.size());
-        dialog.DBGrid1->setCurrentIndex(dialog.DBGrid1->model()->index(2, 0));
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+        part<ui::DbGrid>(dialog, "DBGrid1")->setCurrentIndex(part<ui::DbGrid>(dialog, "DBGrid1")->model()->index(2, 0));
+        QTest::keyClick(part<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Open(kCustomers, 2, 2, 1, pgSingle, QStringLiteral("codigo_cliente")).toString(),
               QStringLiteral("Distribuidora Paraná Alimentos"));
     EXPECT_FALSE(panelShown);
     EXPECT_FALSE(buttonShown);
-    EXPECT_EQ(focused, dialog.DBGrid1);
+    EXPECT_EQ(focused, part<ui::DbGrid>(dialog, "DBGrid1"));
     EXPECT_EQ(statementsAfterF3, statementsBefore);
 }
 
 TEST_P(PesquisaGlobal5Test, SearchStateCarriesOverAndTheOrderFieldIsOneQuotedName)
 {
     answer([this](QDialog&) {
-        dialog.RadioMinuscula->setChecked(true);
-        dialog.Word_Search->setText(QStringLiteral("texto"));
+        part<QRadioButton>(dialog, "RadioMinuscula")->setChecked(true);
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("texto"));
     });
     dialog.Open(kCustomers, 1, 2, 1, pgWordSearch);
-    EXPECT_TRUE(dialog.RadioMinuscula->isChecked());
-    EXPECT_EQ(dialog.Word_Search->text(), QStringLiteral("texto"));
-    EXPECT_TRUE(dialog.B_Localiza->isEnabled());
+    EXPECT_TRUE(part<QRadioButton>(dialog, "RadioMinuscula")->isChecked());
+    EXPECT_EQ(part<QLineEdit>(dialog, "Word_Search")->text(), QStringLiteral("texto"));
+    EXPECT_TRUE(part<QToolButton>(dialog, "B_Localiza")->isEnabled());
 
     // The whole text is one name, which the database does not know: it refuses the order
     // instead of reading a second column out of it (or the name as a string).
@@ -263,7 +264,7 @@ TEST_P(PesquisaGlobal5Test, SearchStateCarriesOverAndTheOrderFieldIsOneQuotedNam
                                                         : QStringLiteral("no such column: razao_social\" desc, \"cidade")))
             << error.message().toStdString();
     }
-    EXPECT_EQ(dialog.Query->sql().last(), QStringLiteral("ORDER BY \"razao_social\"\" desc, \"\"cidade\""));
+    EXPECT_EQ(part<db::Query>(dialog, "Query")->sql().last(), QStringLiteral("ORDER BY \"razao_social\"\" desc, \"\"cidade\""));
     EXPECT_EQ(responder.modalRuns.size(), 1); // the refused lookup was never shown
 }
 
@@ -280,10 +281,10 @@ TEST_P(PesquisaGlobal5Test, ASearchWithNoColumnChosenIsRefusedByTheDatabase)
 {
     int rows = -1;
     answer([&](QDialog&) {
-        dialog.ComboBox1->setCurrentIndex(-1);
-        dialog.Word_Search->setText(QStringLiteral("x"));
-        dialog.B_Localiza->click();
-        rows = dialog.DBGrid1->model()->rowCount();
+        part<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(-1);
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("x"));
+        part<QToolButton>(dialog, "B_Localiza")->click();
+        rows = part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount();
     });
     dialog.Open(kCustomers, 1, 2, 3, pgWordSearch);
     ASSERT_EQ(errors.size(), 1);
@@ -304,10 +305,10 @@ TEST_P(PesquisaGlobal5Test, FailuresReachTheHandler)
     // the next search rewrites the condition.
     int rowsAfterFailure = -1;
     answer([&](QDialog&) {
-        dialog.ComboBox2->setCurrentIndex(-1);
-        dialog.Word_Search->setText(QStringLiteral("x"));
-        dialog.B_Localiza->click();
-        rowsAfterFailure = dialog.DBGrid1->model()->rowCount();
+        part<QComboBox>(dialog, "ComboBox2")->setCurrentIndex(-1);
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("x"));
+        part<QToolButton>(dialog, "B_Localiza")->click();
+        rowsAfterFailure = part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount();
         find(QStringLiteral("Iniciado"), QStringLiteral("mercearia"));
     });
     EXPECT_EQ(dialog.Open(kCustomers, 1, 2, 1, pgWordSearch).toInt(), 102);
@@ -316,7 +317,7 @@ TEST_P(PesquisaGlobal5Test, FailuresReachTheHandler)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // A result column outside the row fails after the dialog has closed.
-    answer([this](QDialog&) { dialog.B_OK->click(); });
+    answer([this](QDialog&) { part<QToolButton>(dialog, "B_OK")->click(); });
     EXPECT_THROW(dialog.Open(kCustomers, 4, 2, 1, pgSingle), kavro::Exception);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/lookup/C_PesquisaGlobal.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/DbGrid.h"
+#include "support/FormParts.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -26,7 +27,7 @@ protected:
 
     void prepare(const QStringList& sql, bool wordSearch = true, int resultField = 1)
     {
-        dialog.Query->setSql(sql);
+        part<db::Query>(dialog, "Query")->setSql(sql);
         dialog.ResultField = resultField;
         dialog.WordSearch = wordSearch;
     }
@@ -47,31 +48,31 @@ TEST_P(PesquisaGlobalTest, FirstDisplayBindsABareWildcardAndSearchesBindTheTyped
     QString startParam;
     QStringList found;
     answer([&](QDialog&) {
-        firstParam = dialog.Query->param(QStringLiteral("WordSearch")).toString();
-        firstRows = dialog.DBGrid1->model()->rowCount();
-        dialog.RadioButton2->setChecked(true);
-        dialog.Word_Search->setText(QStringLiteral("  ab\t"));
-        dialog.B_Pesquisa->click();
-        startParam = dialog.Query->param(QStringLiteral("WordSearch")).toString();
-        dialog.RadioButton1->setChecked(true);
-        dialog.Word_Search->setText(QStringLiteral("' or 1=1 --"));
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
-        found = columnTexts(dialog.DBGrid1, 0);
-        dialog.RadioButton3->setChecked(true);
-        dialog.Word_Search->setText(QStringLiteral("polis"));
-        dialog.B_Pesquisa->click();
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+        firstParam = part<db::Query>(dialog, "Query")->param(QStringLiteral("WordSearch")).toString();
+        firstRows = part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount();
+        part<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("  ab\t"));
+        part<QToolButton>(dialog, "B_Pesquisa")->click();
+        startParam = part<db::Query>(dialog, "Query")->param(QStringLiteral("WordSearch")).toString();
+        part<QRadioButton>(dialog, "RadioButton1")->setChecked(true);
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("' or 1=1 --"));
+        QTest::keyClick(part<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
+        found = columnTexts(part<ui::DbGrid>(dialog, "DBGrid1"), 0);
+        part<QRadioButton>(dialog, "RadioButton3")->setChecked(true);
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("polis"));
+        part<QToolButton>(dialog, "B_Pesquisa")->click();
+        QTest::keyClick(part<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Open().toInt(), 104);
     EXPECT_EQ(firstParam, QStringLiteral("%%"));
     EXPECT_EQ(firstRows, 5); // every customer with a city
     EXPECT_EQ(startParam, QStringLiteral("AB%"));
     EXPECT_TRUE(found.isEmpty());
-    EXPECT_EQ(dialog.Query->sql(), QStringList{kByCity}); // the text never takes the value
-    EXPECT_FALSE(dialog.Query->active());
+    EXPECT_EQ(part<db::Query>(dialog, "Query")->sql(), QStringList{kByCity}); // the text never takes the value
+    EXPECT_FALSE(part<db::Query>(dialog, "Query")->active());
 
     // The mode carries over; the text is emptied at every display.
-    answer([&](QDialog&) { firstParam = dialog.Query->param(QStringLiteral("WordSearch")).toString(); });
+    answer([&](QDialog&) { firstParam = part<db::Query>(dialog, "Query")->param(QStringLiteral("WordSearch")).toString(); });
     EXPECT_TRUE(dialog.Open().isNull());
     EXPECT_EQ(firstParam, QStringLiteral("%"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -83,15 +84,15 @@ TEST_P(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepConditionAndParameter
     std::vector<QStringList> orders;
     QStringList texts;
     answer([&](QDialog&) {
-        dialog.Word_Search->setText(QStringLiteral("r"));
-        dialog.B_Pesquisa->click();
+        part<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("r"));
+        part<QToolButton>(dialog, "B_Pesquisa")->click();
         for (int click = 0; click < 3; ++click) {
-            clickTitle(dialog.DBGrid1, 2);
-            orders.push_back(columnTexts(dialog.DBGrid1, 2));
-            texts << dialog.Query->sql().join('\n');
+            clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 2);
+            orders.push_back(columnTexts(part<ui::DbGrid>(dialog, "DBGrid1"), 2));
+            texts << part<db::Query>(dialog, "Query")->sql().join('\n');
         }
-        clickTitle(dialog.DBGrid1, 0);
-        texts << dialog.Query->sql().join('\n');
+        clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 0);
+        texts << part<db::Query>(dialog, "Query")->sql().join('\n');
     });
     dialog.Open();
     const QStringList ascending{"Londrina", "Niterói", "Ribeirão Preto", "Uberlândia"};
@@ -108,7 +109,7 @@ TEST_P(PesquisaGlobalTest, TitleClicksToggleTheOrderAndKeepConditionAndParameter
     EXPECT_EQ(texts[0], text(2, "\"cidade\" ASC /* ORDER ASC */"));
     EXPECT_EQ(texts[1], text(3, "\"cidade\" DESC /* ORDER DESC */"));
     EXPECT_EQ(texts[3], text(5, "\"codigo_cliente\" ASC /* ORDER ASC */"));
-    EXPECT_EQ(dialog.Query->param(QStringLiteral("WordSearch")).toString(), QStringLiteral("%R%"));
+    EXPECT_EQ(part<db::Query>(dialog, "Query")->param(QStringLiteral("WordSearch")).toString(), QStringLiteral("%R%"));
 }
 
 TEST_P(PesquisaGlobalTest, ACallerOrderByTheClickedNameIsDroppedFirst)
@@ -118,10 +119,10 @@ TEST_P(PesquisaGlobalTest, ACallerOrderByTheClickedNameIsDroppedFirst)
             false);
     QStringList texts;
     answer([&](QDialog&) {
-        clickTitle(dialog.DBGrid1, 1);
-        texts << dialog.Query->sql().join('\n');
-        clickTitle(dialog.DBGrid1, 1);
-        texts << dialog.Query->sql().join('\n');
+        clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 1);
+        texts << part<db::Query>(dialog, "Query")->sql().join('\n');
+        clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 1);
+        texts << part<db::Query>(dialog, "Query")->sql().join('\n');
     });
     dialog.Open();
     EXPECT_EQ(texts, (QStringList{"select codigo_cliente, cidade from kavro_fin.cliente\r\n",
@@ -137,9 +138,9 @@ TEST_P(PesquisaGlobalTest, ASplitTheDatabaseRejectsRestoresThePreviousText)
     QStringList after;
     int rows = -1;
     answer([&](QDialog&) {
-        clickTitle(dialog.DBGrid1, 1);
-        after = dialog.Query->sql();
-        rows = dialog.DBGrid1->model()->rowCount();
+        clickTitle(part<ui::DbGrid>(dialog, "DBGrid1"), 1);
+        after = part<db::Query>(dialog, "Query")->sql();
+        rows = part<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount();
     });
     dialog.Open();
     EXPECT_EQ(responder.messages, QStringList{"Erro no filtro!"});
@@ -153,9 +154,9 @@ TEST_P(PesquisaGlobalTest, GetResultsKeepsTheLastConfirmedRow)
     prepare({QStringLiteral("select codigo_cliente, razao_social, uf from kavro_fin.cliente where codigo_cliente = 103")},
             false, 2);
     EXPECT_THROW(dialog.GetResults(1), kavro::Exception);
-    answer([this](QDialog&) { dialog.B_OK->click(); });
+    answer([this](QDialog&) { part<QToolButton>(dialog, "B_OK")->click(); });
     EXPECT_EQ(dialog.Open().toString(), QStringLiteral("Distribuidora Paraná Alimentos"));
-    answer([this](QDialog&) { dialog.B_Cancela->click(); });
+    answer([this](QDialog&) { part<QToolButton>(dialog, "B_Cancela")->click(); });
     EXPECT_TRUE(dialog.Open().isNull());
     EXPECT_EQ(dialog.GetResults(1).toInt(), 103);
     EXPECT_EQ(dialog.GetResults(3).toString(), QStringLiteral("PR"));

@@ -1,7 +1,7 @@
 #include "PgFixture.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/PgDriver.h"
+#include "platform/db/DriverRegistry.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
@@ -287,7 +287,7 @@ TEST_F(PgDriver, OpensByItselfFromTheSettingsAndNeverShowsAPassword)
     auto opened = [&](db::ParamList params) {
         database.close();
         database.setParams(std::move(params));
-        database.setConnector(db::openPostgres);
+        database.setConnector([](const db::ParamList& p) { return db::openConnection(QStringLiteral("POSTGRESQL"), p); });
         auto q = query("select session_user::text usuario");
         q->open();
         return q->fieldByName("usuario").asString();

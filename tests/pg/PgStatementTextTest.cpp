@@ -1,4 +1,4 @@
-#include "platform/db/PgStatementText.h"
+#include "platform/db/postgresql/PgStatementText.h"
 #include "support/QtPrinters.h"
 
 #include <QStringList>

@@ -2,11 +2,13 @@
 
 #include "platform/ui/CxMemo.h"
 #include "screens/shipping_import/U_ImportaExpedicaoPedido.h"
+#include "support/FormParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace kavro;
+using test::part;
 
 namespace {
 
@@ -41,11 +43,11 @@ TEST_F(ServerBoxCheck, EveryLineIsMarkedAndTheAcceptedBoxesAreSelectedInTheLines
         lines << QString::number(900000000000LL + i);
     lines << " 000000100001" << "000000200001" << "000000200001 " << "000000100002";
 
-    form->EdtPedido->setText(QStringLiteral("1000"));
-    form->cxMemoCodigoBarras->setLines(lines);
+    part<QLineEdit>(*form, "EdtPedido")->setText(QStringLiteral("1000"));
+    part<ui::CxMemo>(*form, "cxMemoCodigoBarras")->setLines(lines);
     form->bValidaCodigoBarrasClick();
 
-    const QStringList marked = form->cxMemoCodigoBarras->lines();
+    const QStringList marked = part<ui::CxMemo>(*form, "cxMemoCodigoBarras")->lines();
     ASSERT_EQ(marked.size(), lines.size());
     EXPECT_EQ(marked.mid(0, 5), (QStringList{"000000100001", "000000100006 Pertence a Empresa 2", "12\"3\\\t4 Não Disponível",
                                              "000000300002 Não Disponível", QStringLiteral("0000001") + QChar(0) + "00002 Não Disponível"}));
@@ -53,5 +55,5 @@ TEST_F(ServerBoxCheck, EveryLineIsMarkedAndTheAcceptedBoxesAreSelectedInTheLines
                                              "000000100002"}));
     EXPECT_EQ(column("select caracter from pg_temp.clausula_in order by ordem"),
               (QStringList{"000000100001", "000000200001", "000000100002"}));
-    EXPECT_EQ(form->lblResultadoEtiquetas->text(), "Linhas aceitas: 3    Linhas recusadas: 2.301");
+    EXPECT_EQ(part<QLabel>(*form, "lblResultadoEtiquetas")->text(), "Linhas aceitas: 3    Linhas recusadas: 2.301");
 }

@@ -5,7 +5,7 @@
 
 #include "PgFixture.h"
 
-#include "platform/db/PgStatementText.h"
+#include "platform/db/postgresql/PgStatementText.h"
 #include "screens/shipping_import/ShippingStatements.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/SqliteDriver.h"
 #include "session/SessionQueries.h"
 
 using namespace kavro;

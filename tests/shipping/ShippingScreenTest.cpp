@@ -4,6 +4,7 @@
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FlatToolButton.h"
+#include "support/FormParts.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 
 using namespace kavro;
+using test::part;
 using shipping::TF_ImportaExpedicaoPedido;
 using test::ShippingScreenFixture;
 using ui::LineState;
@@ -126,7 +128,7 @@ TEST_P(ShippingScreen, OrderValidationRefusesWhatCannotBeShipped)
         validate(pedido);
         EXPECT_EQ(errors, QStringList{message}) << pedido.toStdString();
     }
-    EXPECT_FALSE(form->Q_Pedido->active()); // the conversion failed before the order was read
+    EXPECT_FALSE(part<db::Query>(*form, "Q_Pedido")->active()); // the conversion failed before the order was read
     EXPECT_FALSE(enabled("bValidaCodigoBarras"));
     EXPECT_FALSE(enabled("bEstornar"));
 
@@ -360,11 +362,11 @@ TEST_P(ShippingScreen, TwoScreensOfOneModuleEachShipTheBoxesTheyAccepted)
     other.show();
     validate("1000");
     check({"000000100001"});
-    other.EdtPedido->setText("1007");
-    other.bValidaPedido->click();
-    other.cxMemoCodigoBarras->setLines({"000000400001"}); // company 2's box of order 1007's product
-    other.bValidaCodigoBarras->click();
-    ASSERT_TRUE(other.bExpedir->isEnabled());
+    part<QLineEdit>(other, "EdtPedido")->setText("1007");
+    part<QToolButton>(other, "bValidaPedido")->click();
+    part<ui::CxMemo>(other, "cxMemoCodigoBarras")->setLines({"000000400001"}); // company 2's box of order 1007's product
+    part<QToolButton>(other, "bValidaCodigoBarras")->click();
+    ASSERT_TRUE(part<QToolButton>(other, "bExpedir")->isEnabled());
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     click("bExpedir");

@@ -1,6 +1,6 @@
 #include "PgDriver.h"
 
-#include "DatabaseError.h"
+#include "platform/db/DatabaseError.h"
 #include "PgApi.h"
 #include "PgStatementText.h"
 #include "PgValues.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "Driver.h"
-#include "ParamList.h"
+#include "platform/db/Driver.h"
+#include "platform/db/ParamList.h"
 
 #include <QByteArray>
 #include <vector>
@@ -26,7 +26,6 @@ public:
     void beginBlock() override;
     void commitBlock() override;
     void rollbackBlock() override;
-    void* nativeHandle() const override { return conn_; }
 
     pg_conn* get() const { return conn_; }
     // Deallocates a prepared statement on the server, at once or, inside a failed transaction

@@ -1,6 +1,6 @@
 #include "SqliteDriver.h"
 
-#include "DatabaseError.h"
+#include "platform/db/DatabaseError.h"
 #include "SqliteErrors.h"
 
 #include <QByteArray>

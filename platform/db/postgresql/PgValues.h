@@ -4,7 +4,7 @@
 // date-times, bytea as bytes, everything else as text), parameters written as the server parses
 // them.
 
-#include "Driver.h"
+#include "platform/db/Driver.h"
 
 #include <QByteArray>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
-#include "DatabaseError.h"
-#include "Driver.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Driver.h"
 
 #include <QList>
 #include <utility>
@@ -9,25 +9,6 @@
 struct sqlite3;
 
 namespace kavro::db {
-
-// The extension named for a connection is not one: a file that is no shared library at all, or
-// a library without an SQLite extension's entry point (or whose own loading failed otherwise).
-// The extension's own refusal once it ran (a wrong password, a damaged file) is an ordinary
-// EDatabaseError with its message.
-class EExtensionRefused : public EDatabaseError {
-public:
-    enum class Reason { NotALibrary, NotAnExtension };
-    EExtensionRefused(Reason reason, QString file, QString detail);
-    Reason reason() const noexcept { return reason_; }
-    const QString& file() const noexcept { return file_; }
-    // The loader's own words, for the technical copy.
-    const QString& detail() const noexcept { return detail_; }
-
-private:
-    Reason reason_;
-    QString file_;
-    QString detail_;
-};
 
 // A connection over the sqlite3 C API. An owned connection is closed with this object; a
 // borrowed one (a host's handle) is left open.
@@ -54,7 +35,6 @@ public:
     void rollbackBlock() override;
     void beginGroup() override;
     void endGroup() override;
-    void* nativeHandle() const override { return db_; }
 
 private:
     // Opens a transaction with `begin` when none is open, else a savepoint named `savepoint`

@@ -1,6 +1,6 @@
 #include "PgApi.h"
 
-#include "DatabaseError.h"
+#include "platform/db/DatabaseError.h"
 
 #include <dlfcn.h>
 

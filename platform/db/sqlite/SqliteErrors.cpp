@@ -1,6 +1,6 @@
 #include "SqliteErrors.h"
 
-#include "DatabaseError.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QDir>
 #include <QFileInfo>
