@@ -66,7 +66,8 @@ struct ServerCreated {
 // already holds one of the host's schemas. The demo and bulk sets are the embedded database's.
 ServerCreated create(const std::string& conninfo, const ServerCreateOptions& options);
 
-// Writes one host setting (clock_offset_seconds, clock_fixed) into a server's host database.
+// Writes one host setting (clock_offset_seconds, clock_fixed) into a server's host database; an
+// empty value removes it.
 void setHostSetting(const std::string& conninfo, const std::string& name, const std::string& value);
 
 // `conninfo` without its user and password: the server part a workstation's settings keep.
