@@ -18,8 +18,8 @@ const char* const kDescription = "Carrega o módulo de expedição sobre um banc
 QList<QCommandLineOption> optionList()
 {
     return {
-        {{"h", "help"}, QStringLiteral("Mostra esta ajuda e sai.")},
-        {{"v", "version"}, QStringLiteral("Mostra a versão e sai.")},
+        {{"h", "help", "ajuda"}, QStringLiteral("Mostra esta ajuda e sai.")},
+        {{"v", "version", "versao"}, QStringLiteral("Mostra a versão e sai.")},
         {"db", QStringLiteral("Pasta do banco de dados do host."), QStringLiteral("DIR")},
         {"server",
          QStringLiteral("Banco de dados do host em um servidor PostgreSQL: cadeia de conexão da libpq, URI ou nome de "

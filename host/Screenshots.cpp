@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <stdexcept>
 #include <QPixmap>
 #include <QTimer>
 #include <QVariantMap>
@@ -22,11 +23,19 @@ namespace kavro::host {
 
 namespace {
 
-void savePicture(QWidget* widget, const QString& dir, const QString& name)
+// The folder the pictures go to, and how many were written there.
+struct PictureFolder {
+    QString path;
+    int written = 0;
+};
+
+void savePicture(QWidget* widget, PictureFolder& dir, const QString& name)
 {
     QApplication::processEvents();
-    const QString file = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(file))
+    const QString file = QDir(dir.path).filePath(name + QStringLiteral(".png"));
+    if (widget->grab().save(file))
+        ++dir.written;
+    else
         std::fprintf(stderr, "kavro-host: não foi possível gravar %s\n", qPrintable(file));
 }
 
@@ -41,10 +50,10 @@ const QString kMarkedCustomers = QStringLiteral(
 // A lookup dialog runs modally inside the module: its picture is taken from a timer while the
 // modal run waits for the user, then the run is cancelled. `prepare` may type into the dialog
 // before the picture.
-void grabLookup(QWidget* dialog, const QString& dir, const QString& name, const QVariantMap& settings,
+void grabLookup(QWidget* dialog, PictureFolder& dir, const QString& name, const QVariantMap& settings,
                 const std::function<void(QWidget*)>& prepare = {})
 {
-    QTimer::singleShot(0, dialog, [dialog, dir, name, prepare] {
+    QTimer::singleShot(0, dialog, [dialog, &dir, name, prepare] {
         if (prepare)
             prepare(dialog);
         savePicture(dialog, dir, name);
@@ -57,7 +66,7 @@ void grabLookup(QWidget* dialog, const QString& dir, const QString& name, const 
         std::fprintf(stderr, "kavro-host: %s não aceitou a pesquisa de demonstração\n", qPrintable(name));
 }
 
-void grabLookupDialogs(const QString& dir)
+void grabLookupDialogs(PictureFolder& dir)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const QString name = widget->objectName();
@@ -168,7 +177,7 @@ void closeDialog(QWidget* window)
 // nothing.
 class ScreenTour {
 public:
-    ScreenTour(QWidget* screen, QString dir, HostSession& session) : screen_(screen), dir_(std::move(dir)), session_(session) {}
+    ScreenTour(QWidget* screen, PictureFolder& dir, HostSession& session) : screen_(screen), dir_(dir), session_(session) {}
 
     void run()
     {
@@ -286,19 +295,29 @@ private:
     }
 
     QWidget* screen_;
-    QString dir_;
+    PictureFolder& dir_;
     HostSession& session_;
 };
 
 } // namespace
 
-void saveScreenshots(const QString& dir, HostSession& session)
+int saveScreenshots(const QString& dir, HostSession& session)
 {
-    QDir().mkpath(dir);
-    grabLookupDialogs(dir);
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error("não foi possível criar a pasta das imagens \"" + dir.toStdString()
+                                 + "\": confira o caminho e as permissões.");
+    PictureFolder folder{dir};
+    grabLookupDialogs(folder);
+    bool screenShown = false;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QStringLiteral("F_ImportaExpedicaoPedido") && widget->isVisible())
-            ScreenTour(widget, dir, session).run();
+        if (widget->objectName() == QStringLiteral("F_ImportaExpedicaoPedido") && widget->isVisible()) {
+            ScreenTour(widget, folder, session).run();
+            screenShown = true;
+        }
+    if (!screenShown)
+        throw std::runtime_error("a tela de expedição não abriu, e nenhuma imagem dela foi gravada; veja a mensagem "
+                                 "acima e o banco de dados do host.");
+    return folder.written;
 }
 
 } // namespace kavro::host

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,8 +46,19 @@ int run(QApplication& app, const kavro::host::HostOptions& options)
 
     dbSync(&app, session.handle(), nullptr);
     if (!options.screenshot.isEmpty()) {
+        // A module that cannot open its screen says why in its error window (and on the standard
+        // error), which would wait for a user that a picture run does not have: it is closed, and
+        // the run ends saying that the screen was not pictured.
+        QTimer closeRefusal;
+        QObject::connect(&closeRefusal, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closeRefusal.start(100);
         showScreen(nullptr, 0);
-        kavro::host::saveScreenshots(options.screenshot, session);
+        closeRefusal.stop();
+        const int pictures = kavro::host::saveScreenshots(options.screenshot, session);
+        std::printf("%d imagens gravadas em %s.\n", pictures, qPrintable(options.screenshot));
     } else if (options.modeless) {
         showScreen(nullptr, 0);
         app.exec();

@@ -1,4 +1,5 @@
 #include "HostDatabase.h"
+#include "SystemMessages.h"
 
 #include "Credentials.h"
 #include "Data.h"
@@ -92,7 +93,7 @@ void createPrivateFile(const fs::path& file)
 {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw HostDbError("Não foi possível criar \"" + file.string() + "\": " + std::strerror(errno));
+        throw HostDbError("Não foi possível criar \"" + file.string() + "\": " + reasonOf(errno));
     ::close(fd);
 }
 
@@ -195,6 +196,11 @@ void setHostSetting(const fs::path& dir, const std::string& name, const std::str
                           + kMainFile + ".");
     Connection db = openFile(mainFile, SQLITE_OPEN_READWRITE);
     prepareConnection(db.get());
+    if (value.empty()) {
+        sql::Statement remove(db.get(), "delete from main.host_setting where name = ?1");
+        remove.bind(1, name).run();
+        return;
+    }
     sql::Statement write(db.get(), "insert into main.host_setting (name, value) values (?1, ?2) "
                                    "on conflict (name) do update set value = excluded.value");
     write.bind(1, name).bind(2, value).run();

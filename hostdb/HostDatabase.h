@@ -100,7 +100,8 @@ struct CreateOptions {
 // with their passwords, and the extension (HOST EXTENSION).
 void create(const std::filesystem::path& dir, const CreateOptions& options);
 
-// Writes one host setting (for example clock_offset_seconds) into an existing host database.
+// Writes one host setting (for example clock_offset_seconds) into an existing host database; an
+// empty value removes it. The value is written as given: checkedHostSetting checks it.
 void setHostSetting(const std::filesystem::path& dir, const std::string& name,
                     const std::string& value);
 

@@ -100,6 +100,10 @@ ServerConnection connect(const std::string& conninfo, const Login& login)
 void setHostSetting(const std::string& conninfo, const std::string& name, const std::string& value)
 {
     ServerConnection connection = open(conninfo, {});
+    if (value.empty()) {
+        pq::query(connection.get(), "delete from kavro.host_setting where upper(name) = upper($1)", {name});
+        return;
+    }
     pq::query(connection.get(),
                "insert into kavro.host_setting (name, value) values ($1, $2) "
                "on conflict ((upper(name))) do update set value = excluded.value",

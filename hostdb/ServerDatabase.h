@@ -65,7 +65,8 @@ struct ServerCreated {
 // embedded database's.
 ServerCreated create(const std::string& conninfo, const ServerCreateOptions& options);
 
-// Writes one host setting (clock_offset_seconds, clock_fixed) into a server's host database.
+// Writes one host setting (clock_offset_seconds, clock_fixed) into a server's host database; an
+// empty value removes it.
 void setHostSetting(const std::string& conninfo, const std::string& name, const std::string& value);
 
 // What a workstation needs of `conninfo` to reach the same server and database (the server's

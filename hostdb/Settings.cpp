@@ -1,4 +1,5 @@
 #include "HostDatabase.h"
+#include "SystemMessages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +36,7 @@ void writeAll(int fd, const std::string& text, const fs::path& file)
             if (errno == EINTR)
                 continue;
             throw HostDbError("Não foi possível gravar \"" + file.string()
-                              + "\": " + std::strerror(errno));
+                              + "\": " + reasonOf(errno));
         }
         done += static_cast<std::size_t>(n);
     }
@@ -73,7 +74,7 @@ Settings Settings::read(const fs::path& file)
         throw unreadable("é uma pasta, não um arquivo");
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw unreadable(std::string("não pode ser lido (") + std::strerror(errno) + ")");
+        throw unreadable("não pode ser lido: " + reasonOf(errno));
     Settings settings;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -88,7 +89,7 @@ Settings Settings::read(const fs::path& file)
         settings.entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
     }
     if (in.bad())
-        throw unreadable(std::string("não pode ser lido (") + std::strerror(errno) + ")");
+        throw unreadable("não pode ser lido: " + reasonOf(errno));
     return settings;
 }
 
@@ -109,15 +110,15 @@ void Settings::write(const fs::path& file) const
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw HostDbError("Não foi possível criar \"" + temporary.string()
-                          + "\": " + std::strerror(errno));
+                          + "\": " + reasonOf(errno));
     try {
         if (::fchmod(fd, 0600) != 0)
             throw HostDbError("Não foi possível proteger \"" + temporary.string()
-                              + "\": " + std::strerror(errno));
+                              + "\": " + reasonOf(errno));
         writeAll(fd, text, temporary);
         if (::fsync(fd) != 0)
             throw HostDbError("Não foi possível gravar \"" + temporary.string()
-                              + "\": " + std::strerror(errno));
+                              + "\": " + reasonOf(errno));
     } catch (...) {
         ::close(fd);
         fs::remove(temporary);

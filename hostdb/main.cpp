@@ -5,6 +5,11 @@
 //   kavro-hostdb set DIR NAME VALUE
 //   kavro-hostdb set --server CONNINFO NAME VALUE
 //   kavro-hostdb verificar DIR | verificar --server CONNINFO   (VerifyCommand.h)
+//   kavro-hostdb --help | --version
+//
+// --help (-h, --ajuda) and --version (-v, --versao) are answered wherever they stand, before
+// anything is created. A word that starts with "-" is an option, never a folder, unless it
+// follows "--".
 //
 // Passwords come from KAVRO_PASSWORD and KAVRO_ROLE_PASSWORD, or are generated; they go only
 // into DIR/kavro.ini or the --settings file (readable by their owner alone) and are never
@@ -12,11 +17,16 @@
 
 #include "Credentials.h"
 #include "HostDatabase.h"
+#include "HostSettings.h"
 #include "ServerDatabase.h"
+#include "SystemMessages.h"
 #include "VerifyCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -33,6 +43,9 @@ constexpr const char* kUsage =
     "  kavro-hostdb set PASTA NOME VALOR\n"
     "  kavro-hostdb set --server CONEXAO NOME VALOR\n"
     "  kavro-hostdb verificar PASTA | verificar --server CONEXAO\n"
+    "  kavro-hostdb --ajuda | --versao\n"
+    "Configurações que set grava: clock_offset_seconds (segundos, inteiro) e clock_fixed\n"
+    "(AAAA-MM-DD HH:MM:SS); VALOR vazio (\"\") remove a configuração.\n"
     "As senhas vêm de KAVRO_PASSWORD e KAVRO_ROLE_PASSWORD ou são geradas; ficam em "
     "PASTA/kavro.ini ou no ARQUIVO de --settings.\n"
     "CONEXAO é uma cadeia de conexão do PostgreSQL cujo usuário cria esquemas e papéis.\n";
@@ -41,6 +54,46 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A word of the command line; one that follows "--" is taken as it stands, even when it starts
+// with "-".
+struct Word {
+    std::string text;
+    bool literal = false;
+
+    bool isOption() const { return !literal && text.size() > 1 && text[0] == '-'; }
+    bool operator==(std::string_view other) const { return !literal && text == other; }
+};
+
+std::vector<Word> wordsOf(int argc, char** argv)
+{
+    std::vector<Word> words;
+    bool literal = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!literal && arg == "--")
+            literal = true;
+        else
+            words.push_back({std::string(arg), literal});
+    }
+    return words;
+}
+
+bool any(const std::vector<Word>& words, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(words.begin(), words.end(), [&](const Word& word) {
+        return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return word == name; });
+    });
+}
+
+// A folder or file named on the command line: never an option given by mistake.
+std::string pathFrom(const Word& word, const char* what)
+{
+    if (word.isOption())
+        throw UsageError("opção desconhecida: " + word.text + " (para " + what
+                         + " que começa com \"-\", escreva -- antes)");
+    return word.text;
+}
 
 int count(std::string_view option, std::string_view text)
 {
@@ -58,25 +111,47 @@ std::string passwordFrom(const char* variable)
     return value && *value ? std::string(value) : generatePassword();
 }
 
+// The words after "create": the folder (or --server CONNINFO) and the options, in any order.
 struct CreateArguments {
     CreateOptions options;
+    std::string dir;      // the embedded host database's folder
+    std::string conninfo; // --server CONNINFO
+    bool server = false;
     std::string settings; // --settings FILE, for a server
 };
 
-CreateArguments createArguments(const std::vector<std::string>& args, std::size_t first, bool server)
+CreateArguments createArguments(const std::vector<Word>& words)
 {
     CreateArguments parsed;
-    for (std::size_t i = first; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--demo")
+    const auto valueOf = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= words.size())
+            throw UsageError("falta o valor de " + words[i].text);
+        return words[++i].text;
+    };
+    bool haveDir = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const Word& word = words[i];
+        if (word == "--demo")
             parsed.options.demo = true;
-        else if ((arg == "--orders" || arg == "--boxes") && i + 1 < args.size())
-            (arg == "--orders" ? parsed.options.orders : parsed.options.boxes) = count(arg, args[++i]);
-        else if (server && arg == "--settings" && i + 1 < args.size())
-            parsed.settings = args[++i];
-        else
-            throw UsageError("opção desconhecida: " + arg);
+        else if (word == "--orders" || word == "--boxes")
+            (word == "--orders" ? parsed.options.orders : parsed.options.boxes) = count(word.text, valueOf(i));
+        else if (word == "--server") {
+            parsed.server = true;
+            parsed.conninfo = valueOf(i);
+        } else if (word == "--settings")
+            parsed.settings = pathFrom(Word{valueOf(i)}, "um arquivo");
+        else if (!haveDir) {
+            parsed.dir = pathFrom(word, "uma pasta");
+            haveDir = true;
+        } else
+            throw UsageError(word.isOption() ? "opção desconhecida: " + word.text : "argumento a mais: " + word.text);
     }
+    if (parsed.server && haveDir)
+        throw UsageError("informe a pasta ou --server, não os dois");
+    if (!parsed.server && !haveDir)
+        throw UsageError("falta a pasta");
+    if (!parsed.server && !parsed.settings.empty())
+        throw UsageError("--settings vale só com --server: a pasta guarda a sua em PASTA/kavro.ini");
     return parsed;
 }
 
@@ -88,12 +163,9 @@ const char* environment(const char* variable)
 
 // A server's host database: the workstations' settings go to the --settings file. Without it,
 // nothing generated could be kept, so both passwords must come from the environment.
-int runCreateOnServer(const std::vector<std::string>& args)
+int runCreateOnServer(const CreateArguments& parsed)
 {
-    if (args.size() < 3)
-        throw UsageError("falta a cadeia de conexão de --server");
-    const std::string conninfo = args[2];
-    const CreateArguments parsed = createArguments(args, 3, true);
+    const std::string& conninfo = parsed.conninfo;
     const char* userPassword = environment("KAVRO_PASSWORD");
     const char* rolePassword = environment("KAVRO_ROLE_PASSWORD");
     if (parsed.settings.empty() && (!userPassword || !rolePassword))
@@ -135,31 +207,35 @@ int runCreateOnServer(const std::vector<std::string>& args)
     return 0;
 }
 
-int runCreate(const std::vector<std::string>& args)
+int runCreate(const std::vector<Word>& words)
 {
-    if (args.size() < 2)
-        throw UsageError("falta a pasta");
-    if (args[1] == "--server")
-        return runCreateOnServer(args);
-    CreateArguments parsed = createArguments(args, 2, false);
+    CreateArguments parsed = createArguments(words);
+    if (parsed.server)
+        return runCreateOnServer(parsed);
     parsed.options.userPassword = passwordFrom("KAVRO_PASSWORD");
     parsed.options.rolePassword = passwordFrom("KAVRO_ROLE_PASSWORD");
-    const std::filesystem::path dir = args[1];
+    const std::filesystem::path dir = parsed.dir;
     create(dir, parsed.options);
     std::cout << "Banco de dados do host criado em " << dir.string()
               << "; configuração de conexão em " << (dir / kSettingsFile).string() << ".\n";
     return 0;
 }
 
-int runSet(const std::vector<std::string>& args)
+// set PASTA NOME VALOR, or set --server CONEXAO NOME VALOR. A value may start with "-" (a
+// negative offset); only the folder may not.
+int runSet(const std::vector<Word>& words)
 {
-    if (args.size() == 5 && args[1] == "--server")
-        server::setHostSetting(args[2], args[3], args[4]);
-    else if (args.size() == 4)
-        setHostSetting(args[1], args[2], args[3]);
-    else
+    const bool server = words.size() > 1 && words[1] == "--server";
+    if (words.size() != 4 + (server ? 1u : 0u))
         throw UsageError("set precisa de PASTA NOME VALOR ou --server CONEXAO NOME VALOR");
-    std::cout << "Configuração " << args[args.size() - 2] << " gravada.\n";
+    const std::string& name = words[words.size() - 2].text;
+    const std::string& value = words.back().text;
+    const HostSetting setting = checkedHostSetting(name, value);
+    if (server)
+        server::setHostSetting(words[2].text, setting.name, setting.value);
+    else
+        setHostSetting(pathFrom(words[1], "uma pasta"), setting.name, setting.value);
+    std::cout << "Configuração " << setting.name << (setting.value.empty() ? " removida.\n" : " gravada.\n");
     return 0;
 }
 
@@ -167,18 +243,37 @@ int runSet(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<Word> words = wordsOf(argc, argv);
     try {
-        if (!args.empty() && args[0] == "create")
-            return runCreate(args);
-        if (!args.empty() && args[0] == "set")
-            return runSet(args);
-        if (!args.empty() && args[0] == "verificar")
+        if (any(words, {"--help", "-h", "--ajuda"})) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (any(words, {"--version", "-v", "--versao"})) {
+            std::cout << "kavro-hostdb " << KAVRO_VERSION << "\n";
+            return 0;
+        }
+        if (!words.empty() && words[0] == "create")
+            return runCreate(words);
+        if (!words.empty() && words[0] == "set")
+            return runSet(words);
+        if (!words.empty() && words[0] == "verificar") {
+            if (words.size() == 2)
+                pathFrom(words[1], "uma pasta");
+            std::vector<std::string> args;
+            for (const Word& word : words)
+                args.push_back(word.text);
             return runVerifyCommand(args);
-        throw UsageError(args.empty() ? "falta o comando" : "comando desconhecido: " + args[0]);
+        }
+        if (words.empty())
+            throw UsageError("falta o comando");
+        throw UsageError((words[0].isOption() ? "opção desconhecida: " : "comando desconhecido: ") + words[0].text);
     } catch (const UsageError& e) {
         std::cerr << "kavro-hostdb: " << e.what() << "\n" << kUsage;
         return 2;
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "kavro-hostdb: " << describe(e) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "kavro-hostdb: " << e.what() << "\n";
         return 1;

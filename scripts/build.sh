@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project in build/. ccache, when present, keeps compiled
-# objects between build folders and clean clones on the same machine.
+# Configures (once) and builds the project in build/: every target, or only the targets named
+# as arguments. ccache, when present, keeps compiled objects between build folders and clean
+# clones on the same machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVRO_BUILD:-$root/build}"
@@ -12,4 +13,6 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

@@ -59,7 +59,10 @@ ModuleSettings ModuleSettings::load(const QString& libraryDir)
         if (file.open(QIODevice::ReadOnly))
             problem = parse(file.readAll(), lines);
         else
-            problem = QStringLiteral("não pode ser lido (%1)").arg(file.errorString());
+            problem = QFileInfo(path).isReadable()
+                          ? QStringLiteral("não pode ser lido.\nDetalhe do sistema: %1").arg(file.errorString())
+                          : QStringLiteral("não pode ser lido: falta a permissão de leitura (confira o dono e as "
+                                           "permissões do arquivo)");
     }
     db::ParamList values(lines);
     for (const Overridable& setting : overridable)

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -43,7 +44,7 @@ const char* const kAjuda =
     "  kavro-boleto pix TITULO.json [--operacao imediata|vencimento|location]\n"
     "      gera a cobrança PIX do título no PSP e mostra o copia-e-cola, a location e o status em JSON\n"
     "      (padrão: imediata; o segredo do cliente vem da variável KAVRO_PIX_CLIENT_SECRET)\n"
-    "  kavro-boleto --versao | --ajuda\n";
+    "  kavro-boleto --versao | --ajuda   (também -v, --version, -h, --help)\n";
 
 void Escrever(FILE* destino, const QString& texto)
 {
@@ -131,14 +132,27 @@ int Pix(TTitulo& titulo, const QString& operacao)
     return kOk;
 }
 
+// --help (-h, --ajuda) and --version (-v, --versao) are answered wherever they stand before "--".
+bool Pedido(const QStringList& args, std::initializer_list<const char16_t*> nomes)
+{
+    for (const QString& arg : args) {
+        if (arg == u"--")
+            return false;
+        for (const char16_t* nome : nomes)
+            if (arg == QStringView(nome))
+                return true;
+    }
+    return false;
+}
+
 int Executar(const QStringList& args)
 {
-    if (args.size() == 1 && (args[0] == u"--ajuda" || args[0] == u"-h" || args[0] == u"--help")) {
+    if (Pedido(args, {u"--ajuda", u"-h", u"--help"})) {
         Escrever(stdout, QString::fromUtf8(kAjuda));
         return kOk;
     }
-    if (args.size() == 1 && args[0] == u"--versao") {
-        Escrever(stdout, QStringLiteral("kavro-boleto %1\n").arg(QString::fromLatin1(kavro::payments::libraryVersion())));
+    if (Pedido(args, {u"--versao", u"-v", u"--version"})) {
+        Escrever(stdout, QStringLiteral("kavro-boleto %1\n").arg(QStringLiteral(KAVRO_VERSION)));
         return kOk;
     }
     const QString comando = args.value(0);
@@ -154,7 +168,9 @@ int Executar(const QStringList& args)
         else if (args.size() != 2)
             throw uso(QStringLiteral("pix pede o título e, se quiser, --operacao imediata|vencimento|location."));
     } else if (comando != u"pdf" && comando != u"linha") {
-        throw uso(comando.isEmpty() ? QStringLiteral("Falta o comando.") : QStringLiteral("Comando desconhecido: %1.").arg(comando));
+        throw uso(comando.isEmpty()            ? QStringLiteral("Falta o comando.")
+                  : comando.startsWith(u'-') ? QStringLiteral("Opção desconhecida: %1.").arg(comando)
+                                             : QStringLiteral("Comando desconhecido: %1.").arg(comando));
     }
 
     TTitulo titulo;
