@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libsqlite3-dev sqlite3 postgresql libpq-dev
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev libqrcodegencpp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-translations-l10n fonts-liberation2 poppler-utils zbar-tools xvfb xauth xdotool x11-apps netpbm ccache
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools fonts-liberation2 poppler-utils zbar-tools xvfb xauth xdotool x11-apps netpbm ccache
   libxml2-utils
 )
 

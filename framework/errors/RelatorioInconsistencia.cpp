@@ -3,6 +3,7 @@
 #include "platform/core/Convert.h"
 #include "platform/core/Exception.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -52,13 +53,18 @@ QFont arial(double points, bool bold = false, bool italic = false)
     return font;
 }
 
+// The report's texts, in the active language.
+struct ReportTexts {
+    Q_DECLARE_TR_FUNCTIONS(kavro::errors::RelatorioInconsistencia)
+};
+
 // Draws on one printer in millimetres from the page's margins.
 class Page {
 public:
     explicit Page(QPrinter& printer) : printer_(printer), painter_(&printer), unit_(printer.resolution() / 25.4)
     {
         if (!painter_.isActive())
-            throw kavro::Exception(QStringLiteral("Não foi possível iniciar a impressão do relatório."));
+            throw kavro::Exception(ReportTexts::tr("Não foi possível iniciar a impressão do relatório."));
         painter_.setPen(Qt::black);
     }
 
@@ -68,7 +74,7 @@ public:
     void newPage()
     {
         if (!printer_.newPage())
-            throw kavro::Exception(QStringLiteral("Não foi possível iniciar uma nova página do relatório."));
+            throw kavro::Exception(ReportTexts::tr("Não foi possível iniciar uma nova página do relatório."));
     }
 
     // A full-width line of 0.75 pt whose top is at `top`.
@@ -158,27 +164,27 @@ int TRelatorioInconsistencia::print(QPrinter& printer, const QDate& printDate) c
         if (pageNumber > 0)
             page.newPage();
         ++pageNumber;
-        page.text(99.748, 8.202, 97.102, title, Qt::AlignRight, QStringLiteral("Relação Inconsistências Contabilização"));
+        page.text(99.748, 8.202, 97.102, title, Qt::AlignRight, ReportTexts::tr("Relação Inconsistências Contabilização"));
         page.line(0.265, 18.256);
-        page.caption(0.794, 20.638, header, QStringLiteral("Empresa:"));
+        page.caption(0.794, 20.638, header, ReportTexts::tr("Empresa:"));
         page.text(15.610, 20.638, 113.242, header, Qt::AlignLeft, pplbEmpresa);
-        page.caption(2.117, 25.4, header, QStringLiteral("Período:"));
+        page.caption(2.117, 25.4, header, ReportTexts::tr("Período:"));
         page.text(15.610, 25.4, 67.733, header, Qt::AlignLeft, pplbPeriodo);
         page.line(0, 32.808);
-        page.caption(0.794, 33.338, small, QStringLiteral("Empresa"));
-        page.caption(13.229, 33.338, small, QStringLiteral("Data"));
-        page.caption(40.217, 33.338, small, QStringLiteral("Chave"));
-        page.caption(49.477, 33.338, small, QStringLiteral("Espécie"));
-        page.caption(86.519, 33.338, small, QStringLiteral("Documento"));
-        page.caption(107.950, 33.338, small, QStringLiteral("Descrição"));
+        page.caption(0.794, 33.338, small, ReportTexts::tr("Empresa"));
+        page.caption(13.229, 33.338, small, ReportTexts::tr("Data"));
+        page.caption(40.217, 33.338, small, ReportTexts::tr("Chave"));
+        page.caption(49.477, 33.338, small, ReportTexts::tr("Espécie"));
+        page.caption(86.519, 33.338, small, ReportTexts::tr("Documento"));
+        page.caption(107.950, 33.338, small, ReportTexts::tr("Descrição"));
         page.line(0, 37.306);
 
         const double top = kPageHeight - kMarginTop - kMarginBottom - kFooterHeight;
         page.line(0, top);
         page.caption(0, top + 1.058, footer, QStringLiteral("Kavro - Sistemas Corporativos - RB"));
-        page.caption(138.377, top + 1.058, footer, QStringLiteral("Emissão:"));
+        page.caption(138.377, top + 1.058, footer, ReportTexts::tr("Emissão:"));
         page.text(153.723, top + 1.058, 24.0, footer, Qt::AlignLeft, formatShortDate(printDate));
-        page.caption(178.859, top + 1.058, footer, QStringLiteral("Pag.:"));
+        page.caption(178.859, top + 1.058, footer, ReportTexts::tr("Pag.:"));
         page.text(194.998, top + 1.058, 7.144, footer, Qt::AlignRight, QString::number(pageNumber));
     };
 

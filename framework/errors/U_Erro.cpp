@@ -54,7 +54,7 @@ QLabel* picture(QWidget* parent)
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(tr("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
     setAutoFillBackground(true);
@@ -71,6 +71,9 @@ TF_Erro::~TF_Erro() = default;
 
 bool TF_Erro::event(QEvent* event)
 {
+    // the window is made when the module loads, before the host has chosen the language
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(tr("Mensagem"));
     return polishOnFirstUse(event) || QDialog::event(event);
 }
 
@@ -82,7 +85,7 @@ void TF_Erro::makeParts()
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap(kFundo));
 
-    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1 = new QPushButton(tr("&OK"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setFlat(true);
@@ -116,9 +119,9 @@ void TF_Erro::makeParts()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(tr("Copiar informações técnicas"));
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(tr("Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
@@ -246,8 +249,8 @@ void TF_Erro::translateAccounting(const Received& error)
     // The report lists what is wrong, not what became of the operation: the database undid all of
     // it. Said also when nothing was recorded to list, or the refusal would pass unnoticed.
     ui::showMessage(ui::MessageIcon::Warning,
-                    QStringLiteral("A operação foi recusada pela contabilização e nada dela foi gravado. Corrija as "
-                                   "inconsistências contábeis e repita a operação."),
+                    tr("A operação foi recusada pela contabilização e nada dela foi gravado. Corrija as "
+                       "inconsistências contábeis e repita a operação."),
                     qobject_cast<QWidget*>(error.sender.data()));
 }
 
@@ -258,8 +261,8 @@ void TF_Erro::SpeedButton1Click()
 
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
-    const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"), textoExibido(), QString(),
-                              QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    const QStringList entries{tr("****** Mensagem Exibida ******"), textoExibido(), QString(),
+                              tr("****** Mensagem Técnica ******"), sMensagemTecnica};
     QString text;
     for (const QString& entry : entries)
         text += entry + QStringLiteral("\r\n");

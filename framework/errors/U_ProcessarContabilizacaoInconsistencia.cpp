@@ -27,12 +27,12 @@ QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInco
 
 namespace {
 
-ui::CxGridColumn column(const char* field, const char* caption, int width, const char* name,
+ui::CxGridColumn column(const char* field, const QString& caption, int width, const char* name,
                         Qt::Alignment alignment = {})
 {
     ui::CxGridColumn c;
     c.column.fieldName = QLatin1StringView(field);
-    c.column.caption = QString::fromUtf8(caption);
+    c.column.caption = caption;
     c.column.width = width;
     c.column.alignment = alignment;
     c.column.objectName = QLatin1StringView(name);
@@ -44,15 +44,15 @@ ui::CxGridColumn column(const char* field, const char* caption, int width, const
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), parent)
 {
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(tr("Inconsistências Contábeis"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setClientSize(885, 560);
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"), 70,
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), tr("&Imprime"),
+                              tr("Imprimir o relatório"), 70,
                               QIcon(QStringLiteral(":/kavro_framework_errors/images/imprime.png")));
     connect(B_Imprime, &QToolButton::clicked, this, ui::guard(this, [this] { B_ImprimeClick(); }));
 
@@ -64,15 +64,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     ui::CxGridColumn empresa =
-        column("CODIGO_EMPRESA", "Empresa", 76, "cxGrid1DBTableView1CODIGO_EMPRESA", Qt::AlignRight | Qt::AlignVCenter);
+        column("CODIGO_EMPRESA", tr("Empresa"), 76, "cxGrid1DBTableView1CODIGO_EMPRESA", Qt::AlignRight | Qt::AlignVCenter);
     empresa.summary = ui::Summary::Count;
     empresa.summaryFormat = QStringLiteral("Total:,0");
     cxGrid1->setQuery(Q_Inconsistencia,
-                      {empresa, column("DATA", "Data", 74, "cxGrid1DBTableView1DATA"),
-                       column("CHAVE", "Chave", 69, "cxGrid1DBTableView1CHAVE", Qt::AlignRight | Qt::AlignVCenter),
-                       column("ESPECIE", "Espécie", 126, "cxGrid1DBTableView1ESPECIE"),
-                       column("DOCUMENTO", "Documento", 146, "cxGrid1DBTableView1DOCUMENTO"),
-                       column("DESCRICAO", "Descrição", -1, "cxGrid1DBTableView1DESCRICAO")});
+                      {empresa, column("DATA", tr("Data"), 74, "cxGrid1DBTableView1DATA"),
+                       column("CHAVE", tr("Chave"), 69, "cxGrid1DBTableView1CHAVE", Qt::AlignRight | Qt::AlignVCenter),
+                       column("ESPECIE", tr("Espécie"), 126, "cxGrid1DBTableView1ESPECIE"),
+                       column("DOCUMENTO", tr("Documento"), 146, "cxGrid1DBTableView1DOCUMENTO"),
+                       column("DESCRICAO", tr("Descrição"), -1, "cxGrid1DBTableView1DESCRICAO")});
     cxGrid1->setFooterVisible(true);
     DS_Inconsistencia = cxGrid1->queryModel();
     bodyLayout()->addWidget(cxGrid1);
@@ -94,7 +94,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
     sEmpresaContabil = session::ObterNomeEmpresa(session::ObterEmpresaAtual());
     const QString inicio = formatShortDate(session::ObterDataHoraServidor().date());
     const QString fim = formatShortDate(session::ObterDataHoraServidor().date());
-    sPeriodoContabil = inicio + QStringLiteral(" a ") + fim;
+    sPeriodoContabil = tr("%1 a %2").arg(inicio, fim);
 }
 
 std::vector<LinhaInconsistencia> TF_ProcessarContabilizacaoInconsistencia::Q_Relatorio() const

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace kavro::forms {
 
@@ -32,13 +34,13 @@ TF_Single_Form5::TF_Single_Form5(const QString& name, QWidget* parent) : TF_Glob
     black.setColor(QPalette::Text, Qt::black);
     setPalette(black);
 
-    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 65,
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), tr("&Sair"), tr("Fechar a tela"), 65,
                            ui::standardGlyph(*this, QStyle::SP_DialogCloseButton), QKeySequence(Qt::Key_Escape));
     connect(B_Sair, &QToolButton::clicked, this, ui::guard(this, [this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1 = PopupMenu3->addAction(tr("&Sair"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
@@ -67,12 +69,15 @@ QToolButton* TF_Single_Form5::addToolButton(const QString& name, const QString& 
     button->setText(caption);
     button->setToolTip(key.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, key.toString(QKeySequence::NativeText)));
     button->setIcon(glyph);
-    button->setFixedSize(width, 26);
     // The form's font, set in full: the tool bar's style sheet would otherwise hand the button
     // the application's larger font, and the captions would no longer fit their buttons.
     QFont bold = font();
     bold.setBold(true);
     button->setFont(bold);
+    // The width the form asks for, wider where a translated caption needs more (the button
+    // elides a caption that does not fit).
+    const int captionWidth = QFontMetrics(bold).horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) + 10;
+    button->setFixedSize(std::max(width, captionWidth), 26);
     QPalette navy = button->palette();
     navy.setColor(QPalette::Active, QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
     navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0x00, 0x00, 0x80));

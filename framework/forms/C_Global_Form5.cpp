@@ -13,7 +13,7 @@ using ui::whitePanel;
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(tr("<Inserir um Título>"));
     setFont(ui::formFont());
 
     Panel_ToolBar = whitePanel("Panel_ToolBar", this);

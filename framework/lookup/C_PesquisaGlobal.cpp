@@ -53,21 +53,21 @@ void TF_PesquisaGlobal::makeParts()
     ToolButton1 = closeToolBar(ToolBar1, "ToolButton1");
 
     makeSearchPanel(62);
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(tr("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1 = new QRadioButton(tr("Conteúdo"), Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2 = new QRadioButton(tr("Iniciado por"), Panel1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton2->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(tr("Finalizado por"), Panel1);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    RadioButton3->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa = toolButton("B_Pesquisa", QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa = toolButton("B_Pesquisa", tr("&Pesquisar"), Panel1);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(Label1);
     modeRow->addWidget(RadioButton1);
@@ -81,7 +81,7 @@ void TF_PesquisaGlobal::makeParts()
 
     DBGrid1 = makeDbGrid();
 
-    Pesquisar2 = makeMenus(QStringLiteral("&Pesquisar"), "Pesquisar2", QStringLiteral("&Localizar"));
+    Pesquisar2 = makeMenus(tr("&Pesquisar"), "Pesquisar2", tr("&Localizar"));
     showMenuOn(DBGrid1, PopupMenu1);
     // The panel's menu serves its controls too.
     showMenuOn(Panel1, PopupMenu2);
@@ -113,7 +113,7 @@ QVariant TF_PesquisaGlobal::Open()
         values << Query->value(row, c);
     Results = values;
     if (ResultField < 1 || ResultField > values.size())
-        throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(ResultField - 1));
+        throw Exception(tr("Índice de lista fora dos limites (%1)").arg(ResultField - 1));
     return values[ResultField - 1];
 }
 
@@ -132,7 +132,7 @@ QVariant TF_PesquisaGlobal::OpenWith(const QVariantMap& settings)
 QVariant TF_PesquisaGlobal::GetResults(int index) const
 {
     if (index < 1 || index > Results.size())
-        throw Exception(QStringLiteral("Pesquisa: não há a coluna %1 no último registro confirmado (%2 colunas).")
+        throw Exception(tr("Pesquisa: não há a coluna %1 no último registro confirmado (%2 colunas).")
                             .arg(index)
                             .arg(Results.size()));
     return Results[index - 1];
@@ -144,7 +144,7 @@ void TF_PesquisaGlobal::bindSearchValue()
     for (const QString& name : Query->paramNames())
         found = found || name.compare(searchParam(), Qt::CaseInsensitive) == 0;
     if (!found)
-        throw db::EDatabaseError(QStringLiteral("%1: Parâmetro '%2' não encontrado").arg(Query->objectName(), searchParam()));
+        throw db::EDatabaseError(tr("%1: Parâmetro '%2' não encontrado").arg(Query->objectName(), searchParam()));
     const QString value = trimBlanks(asciiUpper(Word_Search->text()));
     const QString percent = QStringLiteral("%");
     QString bound = percent + value + percent;
@@ -257,7 +257,7 @@ void TF_PesquisaGlobal::OrdenaPorColuna(ui::DbGrid* grid, int column)
         query->close();
         query->open();
     } catch (const Exception&) {
-        ui::showMessage(ui::MessageIcon::Error, QStringLiteral("Erro no filtro!"), this);
+        ui::showMessage(ui::MessageIcon::Error, tr("Erro no filtro!"), this);
         query->setSql(previousLines);
         query->close();
         query->open();

@@ -47,13 +47,13 @@ void TF_PesquisaGlobal2::makeParts()
     ComboBox1 = fields.column;
     ComboBox2 = fields.comparison;
     Word_Search = fields.text;
-    B_Pesquisa = toolButton("B_Pesquisa", QStringLiteral("&Pesquisar"), Panel1);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    B_Pesquisa = toolButton("B_Pesquisa", tr("&Pesquisar"), Panel1);
+    RadioMinuscula = new QRadioButton(tr("Mi&núsculas"), Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(tr("&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(tr("&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(ComboBox1);
@@ -75,7 +75,7 @@ void TF_PesquisaGlobal2::makeParts()
 
     DBGrid1 = makeDbGrid();
 
-    Localizar1 = makeMenus(QStringLiteral("&Pesquisar"), "Localizar1", QStringLiteral("&Localizar"));
+    Localizar1 = makeMenus(tr("&Pesquisar"), "Localizar1", tr("&Localizar"));
     showMenuOn(this, PopupMenu1);
     showMenuOn(DBGrid1, PopupMenu1);
     // The panel's menu serves its controls too.

@@ -74,10 +74,10 @@ void TF_PesquisaGlobal5Report::makeParts()
     Panel5 = plainPanel("Panel5", Panel4);
     makeSearchFields(Panel5, 130);
     pnlAtivo = plainPanel("pnlAtivo", Panel4);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(tr("Ativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(tr("Inativos"), pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     Panel3 = plainPanel("Panel3", Panel1);
     Panel3->setMinimumWidth(87);
@@ -133,11 +133,11 @@ void TF_PesquisaGlobal5Report::makeParts()
 
     pnlMultiplasSelecao = plainPanel("pnlMultiplasSelecao", this);
     pnlMultiplasSelecao->setFixedHeight(25);
-    b_SelecionarTodos = barButton("b_SelecionarTodos", QStringLiteral("☑"), QStringLiteral("Selecionar Todos"),
+    b_SelecionarTodos = barButton("b_SelecionarTodos", QStringLiteral("☑"), tr("Selecionar Todos"),
                                   pnlMultiplasSelecao);
-    b_DesmarcarTodos = barButton("b_DesmarcarTodos", QStringLiteral("☐"), QStringLiteral("Desmarcar Todos"),
+    b_DesmarcarTodos = barButton("b_DesmarcarTodos", QStringLiteral("☐"), tr("Desmarcar Todos"),
                                  pnlMultiplasSelecao);
-    b_InverterSelecao = barButton("b_InverterSelecao", QStringLiteral("⇄"), QStringLiteral("Inverter Seleção"),
+    b_InverterSelecao = barButton("b_InverterSelecao", QStringLiteral("⇄"), tr("Inverter Seleção"),
                                   pnlMultiplasSelecao);
     auto* barRow = new QHBoxLayout(pnlMultiplasSelecao);
     barRow->setContentsMargins(2, 1, 2, 1);
@@ -264,11 +264,11 @@ void TF_PesquisaGlobal5Report::bindColumns()
     const auto& fields = Query->fields();
     const int offset = multi ? 0 : 1;
     if (int(fields.size()) + offset > kGridColumns)
-        throw Exception(QStringLiteral("Pesquisa: a consulta tem %1 colunas; a grade mostra no máximo %2.")
+        throw Exception(tr("Pesquisa: a consulta tem %1 colunas; a grade mostra no máximo %2.")
                             .arg(fields.size())
                             .arg(kGridColumns - offset));
     if (multi && Query->fieldIndex(markColumn()) < 0)
-        throw Exception(QStringLiteral("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(markColumn()));
+        throw Exception(tr("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(markColumn()));
 
     std::vector<ui::GridColumn> columns(kGridColumns);
     columns[grdColunSelecionado].objectName = QStringLiteral("grdColunSelecionado");
@@ -329,7 +329,7 @@ QStringList TF_PesquisaGlobal5Report::resultList() const
     }
     const int column = parametrosPesquisa.ResultField.toInt();
     if (column < 0 || column >= columns)
-        throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
+        throw Exception(tr("Índice de lista fora dos limites (%1)").arg(column));
     const int mark = Query->fieldIndex(markColumn());
     for (int row = 0; row < Query->recordCount(); ++row)
         if (Query->value(row, mark).toInt() == 1)
@@ -351,7 +351,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     const TParametrosPesquisa& p = parametrosPesquisa;
     const bool byActive = !pnlAtivo->isHidden();
     if (byActive && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::showMessage(ui::MessageIcon::Information, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        ui::showMessage(ui::MessageIcon::Information, tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                         this);
         return;
     }
@@ -389,7 +389,7 @@ void TF_PesquisaGlobal5Report::setMarks(int mode)
         return;
     const int mark = Query->fieldIndex(markColumn());
     if (mark < 0)
-        throw Exception(QStringLiteral("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(markColumn()));
+        throw Exception(tr("Pesquisa: a consulta não tem a coluna de marcação %1.").arg(markColumn()));
     const QModelIndex remembered = cxGrid1DBTableView1->currentIndex();
     for (int row = 0; row < Query->recordCount(); ++row) {
         int value = mode == MarkAll ? 1 : 0;

@@ -61,8 +61,8 @@ void LocalizarDialog::buildToolBar()
     Panel2->setFixedSize(1, 24);
     ToolBar2->addWidget(Panel2);
     addDialogButtons(ToolBar2);
-    B_Localiza = toolButton("B_Localiza", QStringLiteral("&Localizar"), ToolBar2);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza = toolButton("B_Localiza", tr("&Localizar"), ToolBar2);
+    B_Localiza->setToolTip(tr("Localiza um registro"));
     B_Localiza->setEnabled(false);
     ToolButton2 = closeToolBar(ToolBar2, "ToolButton2", B_Localiza, &localizaAction_);
 }
@@ -77,18 +77,18 @@ void LocalizarDialog::makeSearchFields(QWidget* parent, int columnWidth)
 
 void LocalizarDialog::makeCaseButtons(QWidget* parent)
 {
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), parent);
+    RadioMaiuscula = new QRadioButton(tr("&Maiúsculas"), parent);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), parent);
+    RadioMinuscula = new QRadioButton(tr("Mi&núsculas"), parent);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), parent);
+    RadioIdentico = new QRadioButton(tr("&Idêntico"), parent);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
 }
 
 void LocalizarDialog::makeLocalizarMenus()
 {
-    Localizar1 = makeMenus(QStringLiteral("&Localizar"), "Localizar1", QStringLiteral("Localizar"));
+    Localizar1 = makeMenus(tr("&Localizar"), "Localizar1", tr("Localizar"));
 }
 
 void LocalizarDialog::connectLocaliza()

@@ -24,7 +24,7 @@ namespace kavro::lookup {
 LookupDialog::LookupDialog(const char* name, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QLatin1StringView(name));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
 }
 
 void LookupDialog::B_OKClick()
@@ -64,13 +64,13 @@ QToolBar* LookupDialog::openToolBar(const char* barName)
 
 void LookupDialog::addDialogButtons(QToolBar* bar)
 {
-    B_OK = toolButton("B_OK", QStringLiteral("&OK"), bar);
-    B_Cancela = toolButton("B_Cancela", QStringLiteral("&Cancela"), bar);
+    B_OK = toolButton("B_OK", tr("&OK"), bar);
+    B_Cancela = toolButton("B_Cancela", tr("&Cancela"), bar);
 }
 
 QAction* LookupDialog::closeToolBar(QToolBar* bar, const char* separatorName, QToolButton* extra, QAction** extraAction)
 {
-    B_Tabela = toolButton("B_Tabela", QStringLiteral("&Tabela"), bar);
+    B_Tabela = toolButton("B_Tabela", tr("&Tabela"), bar);
     bar->addWidget(B_OK);
     bar->addWidget(B_Cancela);
     QAction* separator = bar->addSeparator();
@@ -115,8 +115,8 @@ QAction* LookupDialog::makeMenus(const QString& searchCaption, const char* findN
     Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", searchCaption, Qt::Key_F3);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
-    OK1 = menuItem(PopupMenu1, "OK1", QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = menuItem(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), Qt::Key_Escape);
+    OK1 = menuItem(PopupMenu1, "OK1", tr("OK"), Qt::Key_Return);
+    Cancela1 = menuItem(PopupMenu1, "Cancela1", tr("Cancela"), Qt::Key_Escape);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     return menuItem(PopupMenu2, findName, findCaption, Qt::Key_Return);
@@ -162,7 +162,7 @@ QVariant LookupDialog::confirmedValue(int resultField, const QAbstractItemView* 
         return {};
     const int column = resultField - 1;
     if (column < 0 || column >= int(Query->fields().size()))
-        throw Exception(QStringLiteral("Índice de lista fora dos limites (%1)").arg(column));
+        throw Exception(tr("Índice de lista fora dos limites (%1)").arg(column));
     return Query->value(currentRowOf(view), column);
 }
 
@@ -174,7 +174,7 @@ pgStyle LookupDialog::styleSetting(const QVariantMap& settings)
 QStringList LookupDialog::withSearch(const QComboBox* column, const QComboBox* comparison, CaseMode mode) const
 {
     QStringList lines = Query->sql();
-    replaceCondition(lines, conditionLine(column->currentText(), mode, comparison->currentText(), Word_Search->text()));
+    replaceCondition(lines, conditionLine(column->currentText(), mode, comparisonOf(comparison), Word_Search->text()));
     return lines;
 }
 
@@ -206,6 +206,9 @@ void LookupDialog::confirmLoneRow(QAbstractItemView* view, const QModelIndex& fi
 
 bool LookupDialog::event(QEvent* event)
 {
+    // the dialog is made when the module loads, before the host has chosen the language
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(tr("Pesquisa "));
     return polishOnFirstUse(event) || QDialog::event(event);
 }
 

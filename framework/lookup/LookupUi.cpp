@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -75,6 +76,23 @@ void showMenuOn(QWidget* widget, QMenu* menu)
                      [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
 }
 
+namespace {
+struct SearchTexts {
+    Q_DECLARE_TR_FUNCTIONS(kavro::lookup::SearchFields)
+};
+
+QString comparisonCaption(const QString& comparison)
+{
+    if (comparison == QLatin1String("Contendo"))
+        return SearchTexts::tr("Contendo");
+    if (comparison == QLatin1String("Iniciado"))
+        return SearchTexts::tr("Iniciado");
+    if (comparison == QLatin1String("Finalizado"))
+        return SearchTexts::tr("Finalizado");
+    return comparison;
+}
+} // namespace
+
 SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& comparisons)
 {
     SearchFields fields{};
@@ -83,10 +101,17 @@ SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& c
     fields.column->setMinimumWidth(columnWidth);
     fields.comparison = new QComboBox(parent);
     fields.comparison->setObjectName(QStringLiteral("ComboBox2"));
-    fields.comparison->addItems(comparisons);
+    for (const QString& comparison : comparisons)
+        fields.comparison->addItem(comparisonCaption(comparison), comparison);
     fields.text = new QLineEdit(parent);
     fields.text->setObjectName(QStringLiteral("Word_Search"));
     return fields;
+}
+
+QString comparisonOf(const QComboBox* comparison)
+{
+    const QVariant chosen = comparison->currentData();
+    return chosen.isValid() ? chosen.toString() : comparison->currentText();
 }
 
 void stackRows(QWidget* panel, QLayout* first, QLayout* second)

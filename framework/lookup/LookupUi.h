@@ -49,7 +49,11 @@ struct SearchFields {
     QComboBox* comparison;
     QLineEdit* text;
 };
+// The comparison list shows each comparison in the active language and keeps the one it names
+// (as the search condition spells it) as the entry's data.
 SearchFields searchFields(QWidget* parent, int columnWidth, const QStringList& comparisons);
+// The comparison chosen in the list, as the search condition spells it.
+QString comparisonOf(const QComboBox* comparison);
 // Lays out `panel` as two rows, one above the other, with the search panels' margins.
 void stackRows(QWidget* panel, QLayout* first, QLayout* second);
 // Places the window in the middle of the primary screen's free area.

@@ -4,13 +4,20 @@
 #include "platform/core/Convert.h"
 #include "platform/db/Query.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kavro::ui {
+
+namespace {
+// Room around a column title: the header's margins.
+constexpr int kTitlePadding = 12;
+} // namespace
 
 // The summary row: one cell under each column, kept in line with the view's header.
 class GridFooter : public QWidget {
@@ -94,9 +101,12 @@ void CxGrid::setQuery(db::Query* query, std::vector<CxGridColumn> columns)
     model_ = new QueryModel(query, this);
     model_->setColumns(std::move(gridColumns));
     view_->setModel(model_);
+    // the width the column asks for, wider where its (translated) title needs more
+    const QFontMetrics titles = view_->horizontalHeader()->fontMetrics();
     for (int c = 0; c < int(columns_.size()); ++c) {
         if (columns_[c].column.width > 0)
-            view_->setColumnWidth(c, columns_[c].column.width);
+            view_->setColumnWidth(c, std::max(columns_[c].column.width,
+                                              titles.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + kTitlePadding));
     }
     view_->horizontalHeader()->setStretchLastSection(true);
     connect(model_, &QAbstractItemModel::modelReset, this, &CxGrid::updateFooter);

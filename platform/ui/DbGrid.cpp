@@ -1,13 +1,18 @@
 #include "DbGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 namespace kavro::ui {
 
 namespace {
+// Room around a column title: the header's margins and its sort mark.
+constexpr int kTitlePadding = 12;
+
 // The indicator column left of the rows: a marker on the current row, no row numbers (a
 // 12-pixel column cannot show them whole).
 class RowIndicator : public QHeaderView {
@@ -84,9 +89,12 @@ void DbGrid::applyWidths()
 {
     if (!model_)
         return;
+    // the width the column asks for, wider where its (translated) title needs more
+    const QFontMetrics titles = horizontalHeader()->fontMetrics();
     for (int c = 0; c < model_->columnCount(); ++c)
         if (model_->columns()[c].width > 0)
-            setColumnWidth(c, model_->columns()[c].width);
+            setColumnWidth(c, std::max(model_->columns()[c].width,
+                                       titles.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + kTitlePadding));
 }
 
 int DbGrid::columnCount() const

@@ -2,6 +2,8 @@
 
 #include "Dialogs.h"
 
+#include <QCoreApplication>
+
 namespace kavro::ui {
 
 namespace {
@@ -14,6 +16,12 @@ ExceptionHandler& installed()
 void showDefault(const kavro::Exception& error)
 {
     showMessage(MessageIcon::Error, error.message());
+}
+
+// Joins an error and the failure that kept it from being shown.
+QString displayFailure()
+{
+    return QCoreApplication::translate("kavro::ui::ExceptionDispatch", "\n\nFalha ao exibir o erro: ");
 }
 } // namespace
 
@@ -40,10 +48,9 @@ void dispatchException(QObject* sender, std::exception_ptr error)
         try {
             handler(sender, e);
         } catch (const kavro::Exception& failure) {
-            showDefault(kavro::Exception(e.message() + QStringLiteral("\n\nFalha ao exibir o erro: ") + failure.message()));
+            showDefault(kavro::Exception(e.message() + displayFailure() + failure.message()));
         } catch (const std::exception& failure) {
-            showDefault(kavro::Exception(e.message() + QStringLiteral("\n\nFalha ao exibir o erro: ")
-                                         + QString::fromUtf8(failure.what())));
+            showDefault(kavro::Exception(e.message() + displayFailure() + QString::fromUtf8(failure.what())));
         }
     };
     try {
@@ -54,7 +61,7 @@ void dispatchException(QObject* sender, std::exception_ptr error)
     } catch (const std::exception& e) {
         deliver(kavro::Exception(QString::fromUtf8(e.what())));
     } catch (...) {
-        showDefault(kavro::Exception(QStringLiteral("Exceção desconhecida.")));
+        showDefault(kavro::Exception(QCoreApplication::translate("kavro::ui::ExceptionDispatch", "Exceção desconhecida.")));
     }
 }
 

@@ -8,4 +8,10 @@ const QStringList& LangDispatcher::languageNames()
     return names;
 }
 
+void LangDispatcher::setActiveLanguage(int language)
+{
+    active_ = language;
+    texts_.select(language);
+}
+
 } // namespace kavro::ui

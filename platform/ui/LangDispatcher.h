@@ -1,6 +1,8 @@
 #pragma once
-// The translation dispatcher: it knows the module's languages and which one is active. No
-// screen of the module carries translated texts of its own, so the number is all it keeps.
+// The translation dispatcher: it knows the module's languages and which one is active, and puts
+// the active language's texts in place (the module's own catalogue and Qt's texts).
+
+#include "ModuleTranslations.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,12 @@ public:
     // 1 Portuguese, 2 Spanish, 3 English.
     static const QStringList& languageNames();
     int activeLanguage() const { return active_; }
-    void setActiveLanguage(int language) { active_ = language; }
+    // Keeps the number as given; a number that names no language reads as Portuguese.
+    void setActiveLanguage(int language);
 
 private:
     int active_ = 1;
+    ModuleTranslations texts_;
 };
 
 } // namespace kavro::ui

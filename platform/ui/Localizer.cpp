@@ -3,6 +3,7 @@
 #include "PackTexts.h"
 #include "platform/core/Exception.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 
@@ -12,7 +13,8 @@ void Localizer::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw kavro::Exception(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2").arg(path, file.errorString()));
+        throw kavro::Exception(QCoreApplication::translate("kavro::ui::Localizer", "Não foi possível ler o arquivo de tradução %1: %2")
+                                   .arg(path, file.errorString()));
     QStringList names;
     std::vector<QHash<QString, QString>> texts;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

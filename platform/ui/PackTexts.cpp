@@ -1,5 +1,7 @@
 #include "PackTexts.h"
 
+#include <QCoreApplication>
+
 namespace kavro::ui {
 
 namespace {
@@ -8,6 +10,21 @@ QHash<QString, QString>& translations()
     static QHash<QString, QString> current;
     return current;
 }
+
+bool& catalogue()
+{
+    static bool use = false;
+    return use;
+}
+
+// The built-in texts, for the module's catalogue.
+[[maybe_unused]] const char* const kCatalogueTexts[] = {
+    QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "&Undo"),      QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "&Redo"),
+    QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "Cu&t"),       QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "&Copy"),
+    QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "&Paste"),     QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "&Delete"),
+    QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "Select &All"),
+    QT_TRANSLATE_NOOP("kavro::ui::PackTexts", "<No data to display>"),
+};
 
 struct Entry {
     const char* key;
@@ -42,7 +59,14 @@ QString PackTexts::builtIn(PackText id)
 
 QString PackTexts::text(PackText id)
 {
+    if (catalogue())
+        return QCoreApplication::translate("kavro::ui::PackTexts", entry(id).builtIn);
     return translations().value(key(id), builtIn(id));
+}
+
+void PackTexts::useCatalogue(bool use)
+{
+    catalogue() = use;
 }
 
 void PackTexts::setTranslations(QHash<QString, QString> next)

@@ -1,6 +1,8 @@
 #pragma once
 // The component pack's own captions and messages. Built-in texts are English, as the pack ships
-// them; a localizer replaces them with the translations of its active language.
+// them; a localizer replaces them with the translations of its active language. While the module
+// speaks another language than Portuguese, the module's catalogue translates them instead: the
+// localizer's file is the pack's, and its selected language is not the one the host chose.
 
 #include <QHash>
 #include <QString>
@@ -18,6 +20,8 @@ public:
     // Translations by key; texts without a translation keep their built-in form.
     static void setTranslations(QHash<QString, QString> translations);
     static void reset();
+    // Whether the module's catalogue (QCoreApplication::translate) gives the texts.
+    static void useCatalogue(bool use);
 };
 
 } // namespace kavro::ui

@@ -1,5 +1,7 @@
 #include "BoxCheck.h"
 
+#include <QCoreApplication>
+
 #include "OrderItems.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Query.h"
@@ -67,8 +69,8 @@ void BoxCheck::check(const QStringList& lines, std::span<const int> which, std::
 
     // Each line in turn: an error on one (a company that is no number) leaves the verdicts
     // before it standing and their boxes written, as when the lines were looked up one at a time.
-    static const QString naoDisponivel = QStringLiteral(" Não Disponível");
-    static const QString duplicado = QStringLiteral(" Duplicado");
+    const QString naoDisponivel = QCoreApplication::translate("kavro::shipping::BoxCheck", " Não Disponível");
+    const QString duplicado = QCoreApplication::translate("kavro::shipping::BoxCheck", " Duplicado");
     verdicts.reserve(verdicts.size() + which.size());
     std::vector<QStringView> aceitas;
     try {
@@ -109,7 +111,8 @@ const QString& BoxCheck::otherCompanyMark(int empresa)
 {
     auto mark = otherCompanyMarks_.find(empresa);
     if (mark == otherCompanyMarks_.end())
-        mark = otherCompanyMarks_.insert(empresa, QStringLiteral(" Pertence a Empresa ") + QString::number(empresa));
+        mark = otherCompanyMarks_.insert(
+            empresa, QCoreApplication::translate("kavro::shipping::BoxCheck", " Pertence a Empresa ") + QString::number(empresa));
     return *mark;
 }
 
@@ -121,7 +124,7 @@ const QString& BoxCheck::notOnOrderMark(qint64 produto)
         product_.setParam(QStringLiteral("sequencial_produto"), double(produto));
         product_.open();
         mark = notOnOrderMarks_.insert(
-            produto, QStringLiteral(" Produto %1 não pertence ao pedido").arg(product_.fieldByName(QStringLiteral("codigo_produto")).asString()));
+            produto, QCoreApplication::translate("kavro::shipping::BoxCheck", " Produto %1 não pertence ao pedido").arg(product_.fieldByName(QStringLiteral("codigo_produto")).asString()));
     }
     return *mark;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QLocale>
 
@@ -21,9 +22,14 @@ QString count(double value)
     return brasil().toString(value, 'f', value == std::floor(value) ? 0 : 3);
 }
 
-QString plural(double value, const char* one, const char* many)
+// The list's words, in the active language.
+struct ListTexts {
+    Q_DECLARE_TR_FUNCTIONS(kavro::shipping::OrderItems)
+};
+
+QString plural(double value, const QString& one, const QString& many)
 {
-    return QString::fromUtf8(value == 1 ? one : many);
+    return value == 1 ? one : many;
 }
 } // namespace
 
@@ -70,17 +76,19 @@ void showItemProgress(QListWidget& list, const OrderItems& items, const std::vec
         const OrderItem& item = items.at(i);
         const int lidasAgora = i < int(lidas.size()) ? lidas[std::size_t(i)] : 0;
         const double contadas = item.expedidas + lidasAgora;
-        QString text = QStringLiteral("%1: %2 de %3 %4")
+        QString text = ListTexts::tr("%1: %2 de %3 %4")
                            .arg(items.label(i), count(contadas), count(item.quantidade),
-                                plural(item.quantidade, "caixa", "caixas"));
+                                plural(item.quantidade, ListTexts::tr("caixa"), ListTexts::tr("caixas")));
         if (item.expedidas > 0)
-            text += QStringLiteral(" (%1 %2)").arg(count(item.expedidas), plural(item.expedidas, "expedida", "expedidas"));
+            if (item.expedidas > 0)
+            text += QStringLiteral(" (%1 %2)").arg(count(item.expedidas),
+                                                  plural(item.expedidas, ListTexts::tr("expedida"), ListTexts::tr("expedidas")));
         QColor colour;
         if (contadas > item.quantidade) {
-            text += QStringLiteral(" — %1 a mais").arg(count(contadas - item.quantidade));
+            text += ListTexts::tr(" — %1 a mais").arg(count(contadas - item.quantidade));
             colour = QColor(0xB0, 0x00, 0x00);
         } else if (contadas == item.quantidade && item.quantidade > 0) {
-            text += QStringLiteral(" — completo");
+            text += ListTexts::tr(" — completo");
             colour = QColor(0x0B, 0x66, 0x23);
         }
         // a row that reads as before is left alone: nothing of the list is drawn again for it

@@ -109,7 +109,7 @@ bool checksEachRead()
 TF_ImportaExpedicaoPedido::TF_ImportaExpedicaoPedido(QWidget* parent)
     : TF_Single_Form5(QStringLiteral("F_ImportaExpedicaoPedido"), parent), checkOnRead_(checksEachRead())
 {
-    setWindowTitle(QStringLiteral("Importar Expedição "));
+    setWindowTitle(tr("Importar Expedição "));
     buildQueries();
     buildToolBar();
     buildOrderGroup();
@@ -122,15 +122,15 @@ TF_ImportaExpedicaoPedido::~TF_ImportaExpedicaoPedido() = default;
 
 void TF_ImportaExpedicaoPedido::buildToolBar()
 {
-    bValidaPedido = addToolButton(QStringLiteral("bValidaPedido"), QStringLiteral("&Validar Pedido"),
-                                  QStringLiteral("Validar pedido informado"), 104,
+    bValidaPedido = addToolButton(QStringLiteral("bValidaPedido"), tr("&Validar Pedido"),
+                                  tr("Validar pedido informado"), 104,
                                   ui::standardGlyph(*this, QStyle::SP_FileDialogDetailedView), QKeySequence(Qt::Key_F2));
-    bValidaCodigoBarras = addToolButton(QStringLiteral("bValidaCodigoBarras"), QStringLiteral("Validar &Código de Barras"),
-                                        QStringLiteral("Validar Códigos de Barra"), 168,
+    bValidaCodigoBarras = addToolButton(QStringLiteral("bValidaCodigoBarras"), tr("Validar &Código de Barras"),
+                                        tr("Validar Códigos de Barra"), 168,
                                         ui::standardGlyph(*this, QStyle::SP_FileDialogContentsView), QKeySequence(Qt::Key_F5));
-    bExpedir = addToolButton(QStringLiteral("bExpedir"), QStringLiteral("&Expedir"), QStringLiteral("Executar Expedição"), 65,
+    bExpedir = addToolButton(QStringLiteral("bExpedir"), tr("&Expedir"), tr("Executar Expedição"), 65,
                              ui::standardGlyph(*this, QStyle::SP_DialogApplyButton), QKeySequence(Qt::Key_F9));
-    bEstornar = addToolButton(QStringLiteral("bEstornar"), QStringLiteral("E&stornar"), QStringLiteral("Executar Estorno"), 65,
+    bEstornar = addToolButton(QStringLiteral("bEstornar"), tr("E&stornar"), tr("Executar Estorno"), 65,
                               ui::standardGlyph(*this, QStyle::SP_BrowserReload), QKeySequence(Qt::SHIFT | Qt::Key_F9));
     // Alt+S is "&Sair"'s: a reversal, which takes a whole shipment back, has Shift+F9 alone.
     bEstornar->setShortcut(QKeySequence());
@@ -153,7 +153,7 @@ void TF_ImportaExpedicaoPedido::buildToolBar()
 
 void TF_ImportaExpedicaoPedido::buildOrderGroup()
 {
-    GroupBox1 = new QGroupBox(QStringLiteral("Pedido"), this);
+    GroupBox1 = new QGroupBox(tr("Pedido"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setFixedHeight(164);
     auto* group = new QVBoxLayout(GroupBox1);
@@ -166,7 +166,7 @@ void TF_ImportaExpedicaoPedido::buildOrderGroup()
     auto* strip = new QHBoxLayout(Panel1);
     strip->setContentsMargins(8, 0, 8, 0);
     // Alt+P brings the operator back to the order field
-    Label1 = new QLabel(QStringLiteral("&Pedido"), Panel1);
+    Label1 = new QLabel(tr("&Pedido"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     EdtPedido = new QLineEdit(Panel1);
     EdtPedido->setObjectName(QStringLiteral("EdtPedido"));
@@ -181,20 +181,20 @@ void TF_ImportaExpedicaoPedido::buildOrderGroup()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     // It shows the one order: nothing in it to reach by keyboard, and a read must never land in it.
     DBGrid1->setFocusPolicy(Qt::NoFocus);
-    const auto column = [](const char* field, const char* caption, int width = -1) {
+    const auto column = [](const char* field, const QString& caption, int width = -1) {
         ui::GridColumn c;
         c.fieldName = QLatin1StringView(field);
-        c.caption = QString::fromUtf8(caption);
+        c.caption = caption;
         c.width = width;
         return c;
     };
     DBGrid1->setQuery(Q_Pedido, {
-                                    column("SEQUENCIAL_ROMANEIO", "Romaneio"),
-                                    column("CODIGO_CLIENTE", "Cliente"),
-                                    column("RAZAO_SOCIAL", "Razão Social", 244),
-                                    column("CIDADE", "Cidade", 131),
-                                    column("UF", "UF", 32),
-                                    column("DESCRICAO_SITUACAO", "Situação Pedido", 112),
+                                    column("SEQUENCIAL_ROMANEIO", tr("Romaneio")),
+                                    column("CODIGO_CLIENTE", tr("Cliente")),
+                                    column("RAZAO_SOCIAL", tr("Razão Social"), 244),
+                                    column("CIDADE", tr("Cidade"), 131),
+                                    column("UF", tr("UF"), 32),
+                                    column("DESCRICAO_SITUACAO", tr("Situação Pedido"), 112),
                                 });
     group->addWidget(DBGrid1, 1);
     bodyLayout()->addWidget(GroupBox1);
@@ -202,7 +202,7 @@ void TF_ImportaExpedicaoPedido::buildOrderGroup()
 
 void TF_ImportaExpedicaoPedido::buildBoxesGroup()
 {
-    GroupBox2 = new QGroupBox(QStringLiteral("Itens Expedidos"), this);
+    GroupBox2 = new QGroupBox(tr("Itens Expedidos"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* group = new QVBoxLayout(GroupBox2);
     group->setContentsMargins(2, 2, 2, 2);
@@ -222,7 +222,7 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     reading->addWidget(cxMemoCodigoBarras, 1);
     auto* itemsColumn = new QVBoxLayout;
     itemsColumn->setSpacing(2);
-    lblItensPedido = new QLabel(QStringLiteral("Itens do pedido"), TabSheet1);
+    lblItensPedido = new QLabel(tr("Itens do pedido"), TabSheet1);
     lblItensPedido->setObjectName(QStringLiteral("lblItensPedido"));
     itemsColumn->addWidget(lblItensPedido);
     lstItensPedido = new QListWidget(TabSheet1);
@@ -241,7 +241,7 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     lblResultadoEtiquetas->setAutoFillBackground(true);
     memoPage->addWidget(lblResultadoEtiquetas);
     // Alt+B and Alt+R choose the tabs (and Alt+B brings the focus to the memo)
-    PageControl1->addTab(TabSheet1, QStringLiteral("Código de &Barras"));
+    PageControl1->addTab(TabSheet1, tr("Código de &Barras"));
 
     TabSheet3 = new QWidget(PageControl1);
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
@@ -252,23 +252,23 @@ void TF_ImportaExpedicaoPedido::buildBoxesGroup()
     cxGrid1->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     // Tab leaves the grid instead of walking its cells
     cxGrid1->view()->setTabKeyNavigation(false);
-    const auto column = [](const char* field, const char* caption, int width, ui::Summary summary) {
-        return ui::CxGridColumn{{QLatin1StringView(field), QString::fromUtf8(caption), width, {},
+    const auto column = [](const char* field, const QString& caption, int width, ui::Summary summary) {
+        return ui::CxGridColumn{{QLatin1StringView(field), caption, width, {},
                                  QStringLiteral("cxGrid1DBTableView1") + QLatin1StringView(field)},
                                 summary,
                                 {}};
     };
     cxGrid1->setQuery(Q_Expedicao, {
-                                       column("CODIGO_PRODUTO", "Produto", 116, ui::Summary::None),
-                                       column("DESCRICAO", "Descrição", 279, ui::Summary::None),
-                                       column("CAIXAS", "Caixas", -1, ui::Summary::Sum),
-                                       column("PESO_LIQUIDO", "Peso Líquido", 96, ui::Summary::Sum),
-                                       column("TARA", "Tara", 78, ui::Summary::Sum),
-                                       column("PESO_BRUTO", "Peso Bruto", -1, ui::Summary::Sum),
+                                       column("CODIGO_PRODUTO", tr("Produto"), 116, ui::Summary::None),
+                                       column("DESCRICAO", tr("Descrição"), 279, ui::Summary::None),
+                                       column("CAIXAS", tr("Caixas"), -1, ui::Summary::Sum),
+                                       column("PESO_LIQUIDO", tr("Peso Líquido"), 96, ui::Summary::Sum),
+                                       column("TARA", tr("Tara"), 78, ui::Summary::Sum),
+                                       column("PESO_BRUTO", tr("Peso Bruto"), -1, ui::Summary::Sum),
                                    });
     cxGrid1->setFooterVisible(true);
     gridPage->addWidget(cxGrid1);
-    PageControl1->addTab(TabSheet3, QStringLiteral("Expedição &Realizada"));
+    PageControl1->addTab(TabSheet3, tr("Expedição &Realizada"));
 
     group->addWidget(PageControl1);
     new SteadyTabs(PageControl1);
@@ -339,7 +339,7 @@ void TF_ImportaExpedicaoPedido::connectHandlers()
         const int item = items_.indexOf(checkedBoxes_[std::size_t(tag)].produto);
         if (item < 0)
             return QString();
-        return state == ui::LineState::Shipped ? items_.label(item) + QStringLiteral(" — expedida") : items_.label(item);
+        return state == ui::LineState::Shipped ? items_.label(item) + tr(" — expedida") : items_.label(item);
     });
     showMemoState();
 }
@@ -361,7 +361,7 @@ void TF_ImportaExpedicaoPedido::ExibirTela(bool modal)
         return;
     }
     if (clocksTooFarApart(server, local))
-        ui::showMessage(ui::MessageIcon::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."), this);
+        ui::showMessage(ui::MessageIcon::Warning, tr("Data/hora do servidor é muito diferente do computador local."), this);
     else
         ui::execModal(*this);
 }

@@ -145,7 +145,7 @@ double orderNumber(const QString& text)
     try {
         return strToFloat(text);
     } catch (const EConvertError& error) {
-        throw ui::EUserError(QStringLiteral("Informe um número de pedido válido"), error.message());
+        throw ui::EUserError(TF_ImportaExpedicaoPedido::tr("Informe um número de pedido válido"), error.message());
     }
 }
 
@@ -154,9 +154,10 @@ QString orderText(double pedido)
     return QString::number(pedido, 'f', 0);
 }
 
-QString boxes(qlonglong count, const char* one, const char* many)
+// A count and what it counts, the singular or the plural as given (in the active language).
+QString boxes(qlonglong count, const QString& one, const QString& many)
 {
-    return QStringLiteral("%1 %2").arg(number(count), QString::fromUtf8(count == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(number(count), count == 1 ? one : many);
 }
 } // namespace
 
@@ -164,7 +165,7 @@ void TF_ImportaExpedicaoPedido::bValidaPedidoClick()
 {
     try {
         if (EdtPedido->text().trimmed().isEmpty())
-            throw Exception(QStringLiteral("Atenção! Pedido não informado"));
+            throw Exception(tr("Atenção! Pedido não informado"));
 
         validatedOrder_.reset();
         Q_Pedido->close();
@@ -173,10 +174,10 @@ void TF_ImportaExpedicaoPedido::bValidaPedidoClick()
         Q_Pedido->open();
 
         if (Q_Pedido->fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("A"))
-            throw Exception(QStringLiteral("Operação não permitida pedido na situação ")
+            throw Exception(tr("Operação não permitida pedido na situação ")
                             + Q_Pedido->fieldByName(QStringLiteral("descricao_situacao")).asString());
         if (Q_Pedido->fieldByName(QStringLiteral("sequencial_romaneio")).asString().isEmpty())
-            throw Exception(QStringLiteral("Atenção Pedido não adicionado no Romaneio"));
+            throw Exception(tr("Atenção Pedido não adicionado no Romaneio"));
 
         validatedOrder_ = pedido;
         orderFieldEdited_ = false;
@@ -290,7 +291,7 @@ void TF_ImportaExpedicaoPedido::checkLines(const QStringList& lines, const std::
                                            const QStringList& acceptedBefore, bool showProgress)
 {
     checkedOrder_ = *validatedOrder_;
-    lblResultadoEtiquetas->setText(QStringLiteral("Verificando %1...").arg(boxes(qlonglong(which.size()), "linha", "linhas")));
+    lblResultadoEtiquetas->setText(tr("Verificando %1...").arg(boxes(qlonglong(which.size()), tr("linha"), tr("linhas"))));
     BoxCheck check(*Q_ValidaEtiquetas, *Q_InsereEtiquetas, *Q_CodigoProduto, items_, empresaPedido_, acceptedBefore);
     CheckProgress progress(*pnlProcessamento, qsizetype(which.size()), showProgress);
     int accepted = 0;
@@ -379,11 +380,11 @@ TF_ImportaExpedicaoPedido::MemoSummary TF_ImportaExpedicaoPedido::summarize(bool
 TF_ImportaExpedicaoPedido::MemoSummary TF_ImportaExpedicaoPedido::showMemoState()
 {
     MemoSummary memo = summarize();
-    QString counts = QStringLiteral("Linhas aceitas: %1    Linhas recusadas: %2").arg(number(memo.accepted), number(memo.rejected));
+    QString counts = tr("Linhas aceitas: %1    Linhas recusadas: %2").arg(number(memo.accepted), number(memo.rejected));
     if (memo.unchecked > 0)
-        counts += QStringLiteral("    Não verificadas: %1").arg(number(memo.unchecked));
+        counts += tr("    Não verificadas: %1").arg(number(memo.unchecked));
     if (memo.shipped > 0)
-        counts += QStringLiteral("    Expedidas: %1").arg(number(memo.shipped));
+        counts += tr("    Expedidas: %1").arg(number(memo.shipped));
     lblResultadoEtiquetas->setText(counts);
     showItemProgress(*lstItensPedido, items_, memo.acceptedByItem);
     return memo;
@@ -417,7 +418,7 @@ void TF_ImportaExpedicaoPedido::bExpedirClick()
             // removed after its check is not shipped.
             const MemoSummary memo = summarize(true);
             if (memo.accepted == 0)
-                throw Exception(QStringLiteral("Valide as etiquetas antes de expedir."));
+                throw Exception(tr("Valide as etiquetas antes de expedir."));
             // The module's other screens share the selection table: this screen's boxes are
             // written again right before the block, and nothing processes events in between.
             writeSelection(memo.acceptedBoxes);
@@ -433,9 +434,9 @@ void TF_ImportaExpedicaoPedido::bExpedirClick()
             });
             cxMemoCodigoBarras->setLineStates(done);
             ui::showMessage(ui::MessageIcon::Information,
-                            QStringLiteral("Expedição Realizada com Sucesso!\n\n%1 do pedido %2: peso líquido %3 kg, "
-                                           "peso bruto %4 kg.")
-                                .arg(boxes(memo.accepted, "caixa expedida", "caixas expedidas"), orderText(pedido),
+                            tr("Expedição Realizada com Sucesso!\n\n%1 do pedido %2: peso líquido %3 kg, "
+                               "peso bruto %4 kg.")
+                                .arg(boxes(memo.accepted, tr("caixa expedida"), tr("caixas expedidas")), orderText(pedido),
                                      weight(memo.peso), weight(memo.peso + memo.tara)),
                             this);
             PageControl1->setCurrentWidget(TabSheet3);
@@ -464,10 +465,9 @@ void TF_ImportaExpedicaoPedido::bEstornarClick()
             const double pedido = *validatedOrder_;
             const int caixas = shippedBoxes();
             // A reversal takes a whole shipment back: asked first, No being the answer of a slip.
-            if (!ui::askQuestion(QStringLiteral("Estornar %1 %2 do pedido %3?")
-                                     .arg(QString::fromUtf8(caixas == 1 ? "a" : "as"),
-                                          boxes(caixas, "caixa expedida", "caixas expedidas"), orderText(pedido)),
-                                 this)) {
+            const QString question = caixas == 1 ? tr("Estornar a %1 caixa expedida do pedido %2?")
+                                                 : tr("Estornar as %1 caixas expedidas do pedido %2?");
+            if (!ui::askQuestion(question.arg(number(caixas), orderText(pedido)), this)) {
                 declined = true;
                 return;
             }
@@ -484,9 +484,9 @@ void TF_ImportaExpedicaoPedido::bEstornarClick()
             cxMemoCodigoBarras->setLineStates(back);
             openExpedicao();
             ui::showMessage(ui::MessageIcon::Information,
-                            QStringLiteral("Estorno Realizado com Sucesso!\n\n%1 do pedido %2 %3 ao estoque.")
-                                .arg(boxes(caixas, "caixa", "caixas"), orderText(pedido),
-                                     QString::fromUtf8(caixas == 1 ? "voltou" : "voltaram")),
+                            (caixas == 1 ? tr("Estorno Realizado com Sucesso!\n\n%1 caixa do pedido %2 voltou ao estoque.")
+                                         : tr("Estorno Realizado com Sucesso!\n\n%1 caixas do pedido %2 voltaram ao estoque."))
+                                .arg(number(caixas), orderText(pedido)),
                             this);
         },
         [&] {
@@ -526,12 +526,10 @@ bool TF_ImportaExpedicaoPedido::FormCloseQuery()
     if (accepted == 0)
         return true;
     // accepted boxes are a shipment half done: closing drops it, so it is asked, No the default
-    const bool one = accepted == 1;
-    return ui::askQuestion(QStringLiteral("Há %1 e não %2 no pedido %3. Fechar a tela sem %4?")
-                               .arg(boxes(accepted, "caixa aceita", "caixas aceitas"),
-                                    QString::fromUtf8(one ? "expedida" : "expedidas"),
-                                    checkedOrder_ ? orderText(*checkedOrder_) : EdtPedido->text().trimmed(),
-                                    QString::fromUtf8(one ? "expedi-la" : "expedi-las")),
+    const QString question = accepted == 1 ? tr("Há %1 caixa aceita e não expedida no pedido %2. Fechar a tela sem expedi-la?")
+                                           : tr("Há %1 caixas aceitas e não expedidas no pedido %2. Fechar a tela sem expedi-las?");
+    return ui::askQuestion(question.arg(number(accepted),
+                                        checkedOrder_ ? orderText(*checkedOrder_) : EdtPedido->text().trimmed()),
                            this);
 }
 

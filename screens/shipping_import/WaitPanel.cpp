@@ -25,7 +25,7 @@ WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    lblProcessamento = new QLabel(QStringLiteral("Aguarde em processamento..."), this);
+    lblProcessamento = new QLabel(tr("Aguarde em processamento..."), this);
     lblProcessamento->setObjectName(QStringLiteral("lblProcessamento"));
     lblProcessamento->setAlignment(Qt::AlignCenter);
     QFont big = lblProcessamento->font();
@@ -41,9 +41,9 @@ WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent)
     lblLinhas->setObjectName(QStringLiteral("lblLinhas"));
     lblLinhas->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblLinhas);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(tr("Cancelar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setToolTip(QStringLiteral("Parar a verificação (Esc): as linhas já verificadas ficam como estão"));
+    btnCancelar->setToolTip(tr("Parar a verificação (Esc): as linhas já verificadas ficam como estão"));
     // the focus stays where the operator reads; Escape or a click stops the job
     btnCancelar->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(btnCancelar, 0, Qt::AlignHCenter);
@@ -63,7 +63,7 @@ void WaitPanel::showProgress(qsizetype done, qsizetype total)
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     pbProcessamento->setMaximum(int(std::min<qsizetype>(total, INT_MAX)));
     pbProcessamento->setValue(int(std::min(done, total)));
-    lblLinhas->setText(QStringLiteral("%1 de %2 linhas verificadas").arg(brasil.toString(qlonglong(done)), brasil.toString(qlonglong(total))));
+    lblLinhas->setText(tr("%1 de %2 linhas verificadas").arg(brasil.toString(qlonglong(done)), brasil.toString(qlonglong(total))));
     showOver(true);
 }
 

@@ -53,7 +53,8 @@ TEST(Exports, LoadSyncShowModelessExitAndUnload)
         QWidget* screen = test::topLevel("F_ImportaExpedicaoPedido");
         ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(screen->isVisible());
-        EXPECT_EQ(screen->windowTitle(), QStringLiteral("Importar Expedição "));
+        // the host handed over language 3: the screen reads English
+        EXPECT_EQ(screen->windowTitle(), QStringLiteral("Import Shipment "));
 
         module.function<KavroLibExitFn>("LibExit")();
         EXPECT_EQ(test::topLevel("F_Erro"), nullptr);
