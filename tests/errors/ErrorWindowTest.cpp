@@ -127,7 +127,7 @@ TEST_P(ErrorWindow, ALostConnectionShowsOneSentenceAndCopiesWhatTheServerSaid)
     QString shown;
     responder.onExec = [&](QDialog&) {
         shown = erro.textoExibido();
-        erro.Copiarinformaestcnicas1->trigger();
+        part<QAction>(erro, "Copiarinformaestcnicas1")->trigger();
         return int(QDialog::Accepted);
     };
     ui::runGuarded(nullptr, [&] { throw db::EDatabaseError(told, QStringLiteral("08006"), cause); });
