@@ -118,6 +118,9 @@ TEST(CodigoBarras, CheckDigitsOfTheBanksManuals)
         auto t = TituloDoBanco(QString::fromLatin1(numero));
         EXPECT_EQ(BancoDoTitulo(*t)->NumeroComDigito(), QString::fromLatin1(comDigito));
     }
+    // A bank without a name here prints its code alone where the name goes.
+    EXPECT_EQ(BancoDoTitulo(*TituloDoBanco(QStringLiteral("999")))->Nome(), QStringLiteral("999"));
+    EXPECT_EQ(BancoDoTitulo(*TituloDoBanco(QStringLiteral("748")))->Nome(), QStringLiteral("Sicredi"));
 }
 
 // The amount becomes cents by its decimal writing, never by the binary value's rounding.

@@ -303,7 +303,10 @@ TEST(SlipAsPrinted, BankDigitAmountsFieldsInstructionsAndGuarantor)
         QJsonObject titulo = Base();
         c.mudar(titulo);
         QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ADD_FAILURE() << "cannot write the title";
+            continue;
+        }
         f.write(QJsonDocument(titulo).toJson());
         f.close();
         QFile::remove(pdf);
@@ -320,7 +323,10 @@ TEST(SlipAsPrinted, BankDigitAmountsFieldsInstructionsAndGuarantor)
         }
 
         const std::vector<Palavra> palavras = PalavrasDoPdf(pdf);
-        ASSERT_FALSE(palavras.empty());
+        if (palavras.empty()) {
+            ADD_FAILURE() << "no PDF to read back";
+            continue;
+        }
         for (const Palavra& p : palavras)
             for (double parte : kPartes)
                 for (const QLineF& l : kGrade) {
@@ -348,7 +354,10 @@ TEST(SlipAsPrinted, BankDigitAmountsFieldsInstructionsAndGuarantor)
             else if (codigo.startsWith(QStringLiteral("QR-Code:")))
                 qrCodes << codigo.mid(8);
         }
-        ASSERT_EQ(barras.size(), 44) << codigos.join(u' ').toStdString();
+        if (barras.size() != 44) {
+            ADD_FAILURE() << "no bar code read: " << codigos.join(u' ').toStdString();
+            continue;
+        }
         EXPECT_TRUE(linha.saida.contains(barras)) << linha.saida.toStdString();
         const qint64 centavos = barras.mid(9, 10).toLongLong();
         EXPECT_EQ(CentavosDoTexto(TextoNoCampo(palavras, kValorDocumento).section(u' ', -1)), centavos);
