@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace kavro::slips {
@@ -23,6 +25,23 @@ QString PrimeiraImpressoraPDF()
         if (nome.contains(QStringLiteral("PDF"), Qt::CaseInsensitive))
             return nome;
     return {};
+}
+
+// Why a file could not be opened or written, in Portuguese (Qt's own text is English).
+QString MotivoDoArquivo(const QFileDevice& arquivo)
+{
+    switch (arquivo.error()) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("sem permissão.");
+    case QFileDevice::OpenError:
+        return QStringLiteral("a pasta não existe ou não pode ser aberta.");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("sem espaço em disco ou sem recursos do sistema.");
+    case QFileDevice::WriteError:
+        return QStringLiteral("falha de gravação.");
+    default:
+        return QStringLiteral("falha de gravação (código %1).").arg(int(arquivo.error()));
+    }
 }
 
 QString ParaNomeDeArquivo(const QString& texto)
@@ -42,14 +61,31 @@ QString NomeArquivoPDF(const TTitulo& titulo, const QDateTime& agora)
            + agora.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".pdf");
 }
 
+// Creates the file GerarPDF writes, empty, under a name no other file has: the name itself, or
+// where a file already has it (the same title written twice within a second), the name with
+// "-2", "-3"... before ".pdf". Creating it is what reserves it, so two calls never share one.
+QString ReservarArquivo(const QDir& pasta, const QString& nome)
+{
+    const QString base = nome.chopped(4);
+    for (int n = 1; n < 1000; ++n) {
+        const QString caminho = pasta.filePath(n == 1 ? nome : QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+        QFile arquivo(caminho);
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return caminho;
+        if (!arquivo.exists())
+            throw EBoletoErro(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(caminho, MotivoDoArquivo(arquivo)));
+    }
+    throw EBoletoErro(QStringLiteral("Não foi possível gravar o PDF %1: já há mil arquivos com esse nome.").arg(pasta.filePath(nome)));
+}
+
 void GravarArquivo(const TBoletoLayout& layout, const QString& caminho)
 {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
-        throw EBoletoErro(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(caminho, arquivo.errorString()));
+        throw EBoletoErro(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(caminho, MotivoDoArquivo(arquivo)));
     GravarPDFRelatorio(layout, arquivo);
     if (!arquivo.commit())
-        throw EBoletoErro(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(caminho, arquivo.errorString()));
+        throw EBoletoErro(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(caminho, MotivoDoArquivo(arquivo)));
 }
 
 } // namespace
@@ -72,7 +108,57 @@ std::unique_ptr<TBoletoLayout> LayoutPreenchido(const TTitulo& titulo)
     layout->Preencher();
     if (auto* geral = dynamic_cast<TBoleto*>(layout.get()))
         PreencherBlocoQrCode(*geral, titulo);
+    layout->ConferirEncaixe();
     return layout;
+}
+
+void VerificarBoleto(const TTitulo& titulo)
+{
+    (void)LayoutPreenchido(titulo);
+}
+
+struct TArquivoBoletos::TEstado {
+    explicit TEstado(QIODevice& destino) : pdf(&destino) {}
+    QPdfWriter pdf;
+    QPainter painter;
+    int paginas = 0;
+};
+
+TArquivoBoletos::TArquivoBoletos(QIODevice& destino)
+    : estado_(std::make_unique<TEstado>(destino))
+{
+    PrepararPdf(estado_->pdf);
+}
+
+TArquivoBoletos::~TArquivoBoletos() = default;
+
+void TArquivoBoletos::Adicionar(const TTitulo& titulo)
+{
+    // Filled and checked before anything is drawn: a title refused adds no page.
+    const auto layout = LayoutPreenchido(titulo);
+    TEstado& e = *estado_;
+    if (e.paginas == 0) {
+        if (!e.painter.begin(&e.pdf))
+            throw EBoletoErro(QStringLiteral("Não foi possível iniciar o PDF dos boletos."));
+    } else if (!e.pdf.newPage()) {
+        throw EBoletoErro(QStringLiteral("Não foi possível acrescentar uma página ao PDF dos boletos."));
+    }
+    DesenharPaginaNoDispositivo(*layout, e.painter, 0);
+    ++e.paginas;
+}
+
+int TArquivoBoletos::Paginas() const
+{
+    return estado_->paginas;
+}
+
+void TArquivoBoletos::Concluir()
+{
+    TEstado& e = *estado_;
+    if (e.painter.isActive())
+        e.painter.end();
+    else if (e.paginas == 0)
+        throw EBoletoErro(QStringLiteral("Nenhum boleto para gravar no PDF."));
 }
 
 void Visualizar(const TTitulo& titulo)
@@ -92,15 +178,20 @@ QString GerarPDF(const TTitulo& titulo, const QString& Operacao, const QString& 
     const QString pasta = QDir::tempPath();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
         throw EBoletoErro(QStringLiteral("A pasta temporária da estação não existe: %1").arg(qEnvironmentVariable("TMPDIR")));
-    const QString caminho = QDir(pasta).filePath(NomeArquivoPDF(titulo, localNow()));
     const auto layout = LayoutPreenchido(titulo);
+    const QString caminho = ReservarArquivo(QDir(pasta), NomeArquivoPDF(titulo, localNow()));
     MensagemInstrucao = layout->txtInstrucoes.Lines;
     if (OrigemGeracao != u"A") {
         const QString impressoraPDF = PrimeiraImpressoraPDF();
         if (!impressoraPDF.isEmpty())
             layout->Impressora = impressoraPDF;
     }
-    GravarArquivo(*layout, caminho);
+    try {
+        GravarArquivo(*layout, caminho);
+    } catch (...) {
+        QFile::remove(caminho);
+        throw;
+    }
     if (Operacao.startsWith(u'I'))
         ImprimirRelatorio(*layout);
     else if (Operacao.startsWith(u'V'))
@@ -123,6 +214,7 @@ QImage ImagemBoleto(const TTitulo& titulo)
     TBoleto geral(titulo);
     geral.Preencher();
     PreencherBlocoQrCode(geral, titulo);
+    geral.ConferirEncaixe();
     return ImagemPagina(geral, 0).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 

@@ -16,4 +16,13 @@ private:
     QString mensagem_;
 };
 
+// A failure of the exchange with the PSP itself: no connection, no TLS, no answer in time, an
+// HTTP status where a reply was due, a token refused. Every other EPixErro is raised before any
+// request goes out (a setting or a value of the title refused), so a caller can tell a title
+// to correct from a PSP to try again.
+class EPixComunicacao : public EPixErro {
+public:
+    using EPixErro::EPixErro;
+};
+
 } // namespace kavro::pix

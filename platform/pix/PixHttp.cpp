@@ -36,13 +36,52 @@ size_t AcumularResposta(char* dados, size_t tamanho, size_t n, void* destino)
     return bytes;
 }
 
+// What went wrong, in Portuguese: libcurl's own texts are English.
+QString MotivoCurl(CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Tempo esgotado: o servidor não respondeu a tempo");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o nome do servidor não foi encontrado");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("o nome do proxy não foi encontrado");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("não foi possível conectar ao servidor");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("endereço malformado");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("protocolo não suportado no endereço");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("falha ao estabelecer a conexão segura (TLS)");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("o certificado do servidor não foi aceito");
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("o certificado do cliente não pôde ser usado");
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("o arquivo das autoridades certificadoras não pôde ser lido");
+    case CURLE_SSL_CIPHER:
+        return QStringLiteral("nenhuma cifra em comum com o servidor");
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("falha ao enviar a requisição");
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("falha ao receber a resposta");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("o servidor fechou a conexão sem responder");
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("memória insuficiente");
+    default:
+        return QStringLiteral("falha de comunicação (código %1 da libcurl)").arg(int(rc));
+    }
+}
+
 // libcurl's global set-up is not safe to leave to the first easy handle where threads exist;
 // it runs once, explicitly, before this client's first request.
 void IniciarCurl()
 {
     static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (iniciado != CURLE_OK)
-        throw EPixErro(QStringLiteral("Falha ao iniciar a biblioteca HTTP: %1").arg(QString::fromUtf8(curl_easy_strerror(iniciado))));
+        throw EPixErro(QStringLiteral("Falha ao iniciar a biblioteca HTTP: %1").arg(MotivoCurl(iniciado)));
 }
 
 } // namespace
@@ -121,12 +160,12 @@ THttpResposta ExecutarHttp(const QByteArray& metodo, const QString& url,
 
     const CURLcode rc = curl_easy_perform(h);
     if (acumulada.excedeu || rc == CURLE_FILESIZE_EXCEEDED)
-        throw EPixErro(QStringLiteral("Erro de comunicação: resposta excede o limite de %1 bytes, Metodo: %2, URL: %3")
+        throw EPixComunicacao(QStringLiteral("Erro de comunicação: resposta excede o limite de %1 bytes, Metodo: %2, URL: %3")
                            .arg(opcoes.TamanhoMaximoResposta)
                            .arg(QString::fromLatin1(metodo), url));
     if (rc != CURLE_OK)
-        throw EPixErro(QStringLiteral("Erro de comunicação: %1, Metodo: %2, URL: %3")
-                           .arg(QString::fromUtf8(curl_easy_strerror(rc)), QString::fromLatin1(metodo), url));
+        throw EPixComunicacao(QStringLiteral("Erro de comunicação: %1, Metodo: %2, URL: %3")
+                                  .arg(MotivoCurl(rc), QString::fromLatin1(metodo), url));
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     resposta.Status = static_cast<int>(status);

@@ -216,11 +216,11 @@ void TPixCDPSPItau::Autenticar()
     RegistrarLog(QStringLiteral("Autenticar"), 2);
     const THttpResposta r = Enviar("POST", url, {}, corpo, "application/x-www-form-urlencoded");
     if (r.Status != 200)
-        throw EPixErro(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3").arg(r.Status).arg(QStringLiteral("POST"), url));
+        throw EPixComunicacao(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3").arg(r.Status).arg(QStringLiteral("POST"), url));
     const QJsonObject o = QJsonDocument::fromJson(r.Corpo).object();
     const QString token = o.value(QStringLiteral("access_token")).toString().trimmed();
     if (token.isEmpty())
-        throw EPixErro(QStringLiteral("Erro de Autenticação"));
+        throw EPixComunicacao(QStringLiteral("Erro de Autenticação"));
     DefinirToken(token, o.value(QStringLiteral("expires_in")).toInt(), o.value(QStringLiteral("refresh_token")).toString());
 }
 

@@ -167,10 +167,36 @@ QString NomeDoBanco(const QString& numero)
     for (const Nome& n : nomes)
         if (numero == QStringView(n.numero))
             return QString::fromUtf16(n.nome);
-    return QStringLiteral("Banco %1").arg(numero);
+    // A bank without a name here prints its code alone, which the payer can still look up.
+    return numero;
 }
 
 } // namespace
+
+QString DigitoDoBanco(const QString& numero)
+{
+    // The bank's check digit is modulo 11 of its three digits, weights 2 to 4 from the right.
+    // Where 11 minus the remainder gives 1 to 9 that is the digit the bank prints (001-9,
+    // 033-7, 070-1, 237-2, 341-7, 399-9, 021-3). Where it gives 10 or 11 the banks write different
+    // digits, so it comes from the bank's own published collection-slip layout:
+    //   104 (10): Caixa, "104-0" (SIGCB layout);
+    //   748 (10): Sicredi, "748-X";
+    //   756 (11): Sicoob, "756-0".
+    // Any other bank whose result is 10 or 11 (336, ...) prints its number without a
+    // digit: no digit is printed that the bank's own layout has not been checked to show.
+    struct Excecao {
+        const char16_t* numero;
+        const char16_t* digito;
+    };
+    static const Excecao excecoes[] = {{u"104", u"0"}, {u"748", u"X"}, {u"756", u"0"}};
+    const int digito = 11 - SomaModulo11(numero) % 11;
+    if (digito <= 9)
+        return QString::number(digito);
+    for (const Excecao& e : excecoes)
+        if (numero == QStringView(e.numero))
+            return QString::fromUtf16(e.digito);
+    return {};
+}
 
 QString TBanco::DigitosDoCampo(const QString& valor, const QString& nomeCampo, int tamanho) const
 {
@@ -189,8 +215,8 @@ QString TBanco::DigitosDoCampo(const QString& valor, const QString& nomeCampo, i
 
 QString TBanco::NumeroComDigito() const
 {
-    const int digito = 11 - SomaModulo11(numero_) % 11;
-    return numero_ + u'-' + QString::number(digito > 9 ? 0 : digito);
+    const QString digito = DigitoDoBanco(numero_);
+    return digito.isEmpty() ? numero_ : numero_ + u'-' + digito;
 }
 
 QString TBanco::Nome() const

@@ -18,7 +18,8 @@ public:
     TBanco& operator=(const TBanco&) = delete;
 
     const QString& Numero() const { return numero_; }
-    // "341-7": the number and its modulo-11 check digit, as the slip's header prints it.
+    // "341-7": the number and its check digit (DigitoDoBanco), as the slip's header prints it;
+    // the number alone for a bank whose digit is not known.
     QString NumeroComDigito() const;
     virtual QString Nome() const;
     virtual QString LocalPagamentoPadrao() const;
@@ -37,6 +38,10 @@ protected:
 private:
     QString numero_;
 };
+
+// The check digit of a bank's three-digit number as that bank prints it ("7" for 341, "X"
+// for 748), or empty where no published layout gives it (Bancos.cpp says which rules apply).
+QString DigitoDoBanco(const QString& numero);
 
 // The rules of the title's bank; raises when the bank code is not three digits.
 std::unique_ptr<TBanco> BancoDoTitulo(const TTitulo& titulo);

@@ -8,10 +8,12 @@
 // TBoleto is the general layout; it carries a picture box in each part, where the payment
 // code above this layer puts the PIX QR code. TBoletoSemRegistro, TBoleto104 and TBoleto021
 // are the layouts of billing without registration, of Caixa and of Banestes.
+#include "EncaixeTexto.h"
 #include "Relatorio.h"
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace kavro::slips {
 
@@ -30,8 +32,15 @@ public:
     virtual QString Nome() const = 0;
 
     // Fills every field from the title and the rules of its bank, the instruction memos
-    // included. Raises EBoletoErro for a title that cannot make a valid slip.
+    // included, and fits each field in its box (EncaixeTexto.h). Raises EBoletoErro for a title
+    // that cannot make a valid slip, or one with a value that does not fit its field, naming it.
     void Preencher();
+    // The instruction memos of the printed parts, at their width and size as they are now (the
+    // QR block narrows them): raises EBoletoErro, saying how many lines fit, when a memo holds
+    // more lines than its box. Drawing checks the same; a caller checks here before it writes.
+    void ConferirEncaixe() const;
+    // Every text the page prints, in page design pixels, with the box it must stay in.
+    std::vector<TTextoImpresso> TextosDaPagina() const;
     bool Preenchido() const { return valores_ != nullptr; }
 
     // True when the registration copy is printed: the title asks for it and the layout has one.
@@ -61,6 +70,11 @@ protected:
 
 private:
     struct TValores;
+    std::vector<TParteBoleto> PartesImpressas() const;
+    const TQRBand& BandaDaParte(TParteBoleto parte) const;
+    const TQRMemo& MemoDaParte(TParteBoleto parte) const;
+    TTextoImpresso InstrucoesDaParte(TParteBoleto parte) const;
+    std::vector<TTextoImpresso> TextosDaParte(TParteBoleto parte) const;
     void DesenharParte(QPainter& painter, TParteBoleto parte) const;
 
     const TTitulo& titulo_;

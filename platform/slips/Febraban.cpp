@@ -1,6 +1,8 @@
 #include "Febraban.h"
 #include "BoletoErro.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,20 +69,38 @@ qint64 ValorEmCentavos(double valor)
 {
     if (!std::isfinite(valor) || valor < 0)
         throw EBoletoErro(QStringLiteral("Valor do título inválido: %1.").arg(valor));
-    const qint64 centavos = std::llround(valor * 100.0);
-    if (centavos > 9999999999LL)
+    if (valor >= 1e8)
         throw EBoletoErro(QStringLiteral("Valor do título acima do que o código de barras comporta (R$ 99.999.999,99)."));
-    return centavos;
+    // Below 10^8 with 15 significant digits, 'f' with 7 decimals writes every digit the
+    // double holds faithfully; what lies past the second decimal must then be zeros.
+    const QString decimal = QString::number(valor, 'g', 15);
+    const QString fixo = QString::number(decimal.toDouble(), 'f', 7);
+    const qsizetype ponto = fixo.indexOf(u'.');
+    if (fixo.mid(ponto + 3).contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        throw EBoletoErro(QStringLiteral("Valor do título com mais de duas casas decimais: %1. Informe o valor em "
+                                         "reais e centavos.")
+                              .arg(decimal));
+    return fixo.left(ponto).toLongLong() * 100 + fixo.mid(ponto + 1, 2).toLongLong();
 }
 
-QString MontarCodigoBarras(const QString& banco, const QDate& vencimento, double valor, const QString& campoLivre)
+QString CentavosImpressos(qint64 centavos)
+{
+    QString reais = QString::number(centavos / 100);
+    for (qsizetype i = reais.size() - 3; i > 0; i -= 3)
+        reais.insert(i, u'.');
+    return reais + u',' + QStringLiteral("%1").arg(centavos % 100, 2, 10, QChar(u'0'));
+}
+
+QString MontarCodigoBarras(const QString& banco, const QDate& vencimento, qint64 centavos, const QString& campoLivre)
 {
     if (banco.size() != 3 || !SoDigitos(banco))
         throw EBoletoErro(QStringLiteral("Código do banco deve ter 3 dígitos: \"%1\".").arg(banco));
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
         throw EBoletoErro(QStringLiteral("Campo livre do código de barras deve ter 25 dígitos: \"%1\".").arg(campoLivre));
+    if (centavos < 0 || centavos > 9999999999LL)
+        throw EBoletoErro(QStringLiteral("Valor do título inválido: %1 centavos.").arg(centavos));
     const QString semDigito = banco + u'9' + QStringLiteral("%1").arg(FatorVencimento(vencimento), 4, 10, QChar(u'0'))
-                              + QStringLiteral("%1").arg(ValorEmCentavos(valor), 10, 10, QChar(u'0')) + campoLivre;
+                              + QStringLiteral("%1").arg(centavos, 10, 10, QChar(u'0')) + campoLivre;
     return semDigito.left(4) + QString::number(DigitoGeral(semDigito)) + semDigito.mid(4);
 }
 

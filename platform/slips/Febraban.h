@@ -28,11 +28,18 @@ int DigitoGeral(QStringView digitos43);
 // 22 February 2025). Raises for an empty date or one before 7 October 1997.
 int FatorVencimento(const QDate& vencimento);
 
-// Cents of an amount in reais, rounded to the nearest cent. Raises for a negative amount or
-// one that does not fit the bar code's ten digits.
+// Cents of an amount in reais. The amount is taken as the decimal number it was written as:
+// its 15 significant digits, all a double holds faithfully (so 0.1 + 0.2 is 0.30 and 2.675
+// is 2.675, not the 2.67499999... the binary value is). An amount with more than two
+// decimals is refused rather than rounded: a slip charges what the payee wrote, to the cent,
+// and no rounding rule is left for the bar code, the printed field and the PIX code to
+// disagree on. Raises, too, for a negative amount or one that does not fit the bar code's
+// ten digits.
 qint64 ValorEmCentavos(double valor);
+// "1.234,56": cents written as the slip prints an amount.
+QString CentavosImpressos(qint64 centavos);
 
-QString MontarCodigoBarras(const QString& banco, const QDate& vencimento, double valor, const QString& campoLivre);
+QString MontarCodigoBarras(const QString& banco, const QDate& vencimento, qint64 centavos, const QString& campoLivre);
 // The digitable line of a 44-digit bar code, in its five fields separated by blanks.
 QString LinhaDigitavel(const QString& codigoBarras);
 

@@ -135,13 +135,26 @@ void DesenharPaginas(const TRelatorio& relatorio, QPagedPaintDevice& destino)
     painter.end();
 }
 
-void GravarPDFRelatorio(const TRelatorio& relatorio, QIODevice& destino)
+void PrepararPdf(QPdfWriter& pdf)
 {
-    QPdfWriter pdf(&destino);
     pdf.setResolution(kResolucaoPdf);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setCreator(QStringLiteral("Kavro"));
+}
+
+void DesenharPaginaNoDispositivo(const TRelatorio& relatorio, QPainter& painter, int pagina)
+{
+    painter.save();
+    EscalarParaProjeto(painter);
+    relatorio.DesenharPagina(painter, pagina);
+    painter.restore();
+}
+
+void GravarPDFRelatorio(const TRelatorio& relatorio, QIODevice& destino)
+{
+    QPdfWriter pdf(&destino);
+    PrepararPdf(pdf);
     DesenharPaginas(relatorio, pdf);
 }
 

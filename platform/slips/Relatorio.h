@@ -11,6 +11,7 @@ class QDialog;
 class QFont;
 class QIODevice;
 class QPagedPaintDevice;
+class QPdfWriter;
 class QPainter;
 class QPrinter;
 
@@ -65,6 +66,10 @@ void ImprimirRelatorio(const TRelatorio& relatorio);
 void VisualizarRelatorio(const TRelatorio& relatorio);
 // Draws every page on a paged device (printer, PDF writer), one device page each.
 void DesenharPaginas(const TRelatorio& relatorio, QPagedPaintDevice& destino);
+// A PDF writer set as the report's PDF files are: A4, no margins, the report's resolution.
+void PrepararPdf(QPdfWriter& pdf);
+// Draws one page with a painter already active on a device, in design units.
+void DesenharPaginaNoDispositivo(const TRelatorio& relatorio, QPainter& painter, int pagina);
 
 // A font of `pontos` points as the design units need it on the painter's device.
 QFont FonteProjeto(const QPainter& painter, const QString& familia, double pontos, bool negrito = false);

@@ -14,7 +14,12 @@ TTitulo::~TTitulo() = default;
 QString TTitulo::CodigoBarras() const
 {
     const auto banco = BancoDoTitulo(*this);
-    return febraban::MontarCodigoBarras(banco->Numero(), Vencimento, ValorDocumento, banco->CampoLivre(*this));
+    return febraban::MontarCodigoBarras(banco->Numero(), Vencimento, ValorEmCentavos(), banco->CampoLivre(*this));
+}
+
+qint64 TTitulo::ValorEmCentavos() const
+{
+    return febraban::ValorEmCentavos(ValorDocumento);
 }
 
 QString TTitulo::LinhaDigitavel() const

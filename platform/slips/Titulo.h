@@ -78,6 +78,14 @@ struct TPessoa {
     TEndereco Endereco;
 };
 
+// The guarantor (sacador/avalista): the party the title was drawn by or guaranteed by, when it
+// is not the payee. Printed in the field of that name at the foot of the payer's block; a title
+// without one leaves the field empty.
+struct TSacadorAvalista {
+    QString Nome;
+    QString CNPJCPF;   // punctuation allowed; printed as given
+};
+
 // The payee's account at the bank that collects the slip. Numbers are digits only; a check
 // digit left empty is computed where the bank defines it.
 struct TContaBancaria {
@@ -109,6 +117,7 @@ public:
     TContaBancaria Conta;
     TPessoa Beneficiario;
     TPessoa Pagador;
+    TSacadorAvalista SacadorAvalista;
     QString Carteira;             // Itaú: three digits; Caixa: "RG" (registered) or "SR"
     QString NossoNumero;          // the bank's number of the title, without its check digit
     QString NumeroDocumento;      // the payee's own number (invoice, order)
@@ -117,7 +126,7 @@ public:
     QDate DataDocumento;
     QDate DataProcessamento;      // empty: the date the slip is printed
     QDate Vencimento;
-    double ValorDocumento = 0;    // reais; printed and coded to the cent
+    double ValorDocumento = 0;    // reais, at most two decimals (ValorEmCentavos)
     QStringList Instrucoes;       // the instruction lines printed on every part of the slip
     QString LocalPagamento;       // empty: the bank's usual text
     // The 25-digit free field of the bar code, for banks whose free field this component does
@@ -131,6 +140,10 @@ public:
     // EBoletoErro, in Portuguese, when the title cannot make a valid slip.
     QString CodigoBarras() const;
     QString LinhaDigitavel() const;
+    // ValorDocumento in cents, the one number the printed amount, the bar code and the check
+    // against the PIX code all use. An amount with more than two decimals is refused, not
+    // rounded (EBoletoErro naming it): 2.675 has no cent a payer and a bank would agree on.
+    qint64 ValorEmCentavos() const;
 
 private:
     std::unique_ptr<TEmissaoQrCode> emissaoQrCode_;

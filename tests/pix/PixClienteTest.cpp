@@ -158,7 +158,7 @@ TEST_F(PixClienteTeste, TimeOutEndsARequestThePspDoesNotAnswer)
         if (padrao)
             qputenv("KAVRO_PIX_TOTAL_TIMEOUT_MS", padrao);
         const QString erro = MensagemDe([&] { GerarCobrancaImediataPix(titulo_); });
-        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de comunicação: Timeout"))) << timeOut << ": " << erro.toStdString();
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de comunicação: Tempo esgotado"))) << timeOut << ": " << erro.toStdString();
     }
     EXPECT_EQ(psp_->Requisicoes().size(), 2u);
     EXPECT_TRUE(RequisicoesApi().empty());

@@ -107,14 +107,32 @@ TEST(CodigoBarras, CheckDigitsOfTheBanksManuals)
     EXPECT_EQ(bancoCaixa->AgenciaCodigoBeneficiario(*caixa), QStringLiteral("1679/005507-7"));
     EXPECT_EQ(bancoCaixa->NossoNumeroImpresso(*caixa), QStringLiteral("14/000000000000019-7"));
 
-    // The bank numbers with their digits, as every slip prints them.
+    // The bank numbers with their digits, as every slip prints them. Where modulo 11 gives 10
+    // or 11 the bank's own layout decides (Caixa 0, Sicredi X, Sicoob 0); a bank whose layout
+    // has not been checked prints its number alone rather than a guessed digit.
     const std::pair<const char*, const char*> bancos[] = {{"001", "001-9"}, {"021", "021-3"}, {"033", "033-7"},
                                                           {"104", "104-0"}, {"237", "237-2"}, {"341", "341-7"},
-                                                          {"399", "399-9"}};
+                                                          {"399", "399-9"}, {"748", "748-X"}, {"756", "756-0"},
+                                                          {"041", "041-8"}, {"070", "070-1"}, {"336", "336"}};
     for (const auto& [numero, comDigito] : bancos) {
         auto t = TituloDoBanco(QString::fromLatin1(numero));
         EXPECT_EQ(BancoDoTitulo(*t)->NumeroComDigito(), QString::fromLatin1(comDigito));
     }
+    // A bank without a name here prints its code alone where the name goes.
+    EXPECT_EQ(BancoDoTitulo(*TituloDoBanco(QStringLiteral("999")))->Nome(), QStringLiteral("999"));
+    EXPECT_EQ(BancoDoTitulo(*TituloDoBanco(QStringLiteral("748")))->Nome(), QStringLiteral("Sicredi"));
+}
+
+// The amount becomes cents by its decimal writing, never by the binary value's rounding.
+TEST(CodigoBarras, AmountInCentsAsWritten)
+{
+    const std::pair<double, qint64> casos[] = {{1234.56, 123456}, {0.1 + 0.2, 30},  {2.68, 268},     {0.01, 1},
+                                               {99999999.99, 9999999999}, {0, 0}, {10.0 * 0.07, 70}, {1e-20, 0}};
+    for (const auto& [valor, centavos] : casos)
+        EXPECT_EQ(febraban::ValorEmCentavos(valor), centavos) << valor;
+    EXPECT_EQ(febraban::CentavosImpressos(123456), QStringLiteral("1.234,56"));
+    EXPECT_EQ(febraban::CentavosImpressos(9999999999), QStringLiteral("99.999.999,99"));
+    EXPECT_EQ(febraban::CentavosImpressos(5), QStringLiteral("0,05"));
 }
 
 TEST(CodigoBarras, TitleThatMakesNoValidSlipIsRefusedInPortuguese)
@@ -134,6 +152,9 @@ TEST(CodigoBarras, TitleThatMakesNoValidSlipIsRefusedInPortuguese)
         {"341", [](TTitulo& t) { t.Vencimento = QDate(); }, "Data de vencimento não informada."},
         {"341", [](TTitulo& t) { t.ValorDocumento = 100000000.00; }, "acima do que o código de barras comporta"},
         {"341", [](TTitulo& t) { t.ValorDocumento = -1; }, "Valor do título inválido"},
+        {"341", [](TTitulo& t) { t.ValorDocumento = 2.675; }, "Valor do título com mais de duas casas decimais: 2.675."},
+        {"341", [](TTitulo& t) { t.ValorDocumento = 0.015; }, "Valor do título com mais de duas casas decimais: 0.015."},
+        {"341", [](TTitulo& t) { t.ValorDocumento = 0.045; }, "Valor do título com mais de duas casas decimais: 0.045."},
         {"104", [](TTitulo& t) { t.NossoNumero = QStringLiteral("1234567890123456"); }, "mais de 15 dígitos, o máximo do banco 104"},
         {"104", [](TTitulo& t) { t.Conta.CodigoBeneficiario.clear(); }, "Título sem código do beneficiário."},
         {"104", [](TTitulo& t) { t.Carteira = QStringLiteral("CR"); }, "use RG (registrada) ou SR"},

@@ -160,7 +160,7 @@ TEST(Layouts, PrintedBarCodeIs103MillimetresByThirteen)
     GravarPDFBoleto(*t, pdf);
     const QImage pagina = QImage(kavro::test::PaginaEmPng(pdf, 300)).convertToFormat(QImage::Format_Grayscale8);
     // Below the compensation slip's last caption only the bars are printed.
-    const int topo = 1035 * 300 / 96;
+    const int topo = 1041 * 300 / 96;
     QRect barras;
     for (int y = topo; y < pagina.height(); ++y)
         for (int x = 0; x < pagina.width(); ++x)

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QRegularExpression>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -180,15 +181,13 @@ TEST_F(SaidasTeste, GerarPdfFailsWithoutAPathAndLeavesNoFile)
     EXPECT_EQ(mensagem, QStringList{QStringLiteral("antes")});
     EXPECT_TRUE(Pdfs().isEmpty());
 
-    // A file that cannot be written (a folder stands in its place).
+    // A name already taken (here by a folder): the slip goes under the next free name and
+    // what held the name stays.
     ASSERT_TRUE(QDir().mkpath(Caminho("Tit12345678NF 482113122025231542.pdf")));
-    try {
-        GerarPDF(*TituloItau(), QString(), QString(), mensagem);
-        ADD_FAILURE() << "wrote over a folder";
-    } catch (const EBoletoErro& e) {
-        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar o PDF "))) << e.what();
-    }
+    EXPECT_EQ(GerarPDF(*TituloItau(), QString(), QStringLiteral("A"), mensagem), Caminho("Tit12345678NF 482113122025231542-2.pdf"));
+    EXPECT_TRUE(QFileInfo(Caminho("Tit12345678NF 482113122025231542.pdf")).isDir());
     ASSERT_TRUE(QDir().rmdir(Caminho("Tit12345678NF 482113122025231542.pdf")));
+    ASSERT_TRUE(QFile::remove(Caminho("Tit12345678NF 482113122025231542-2.pdf")));
 
     // A temporary folder that does not exist: no file anywhere else, the current folder included.
     qputenv("TMPDIR", QByteArray::fromStdString(Caminho("nao-existe").toStdString()));
@@ -202,6 +201,18 @@ TEST_F(SaidasTeste, GerarPdfFailsWithoutAPathAndLeavesNoFile)
     EstacaoDeTeste estacao(Caminho(""));
     estacao.impressoraQuebrada = true;
     EXPECT_THROW(GerarPDF(*TituloItau(), QStringLiteral("I"), QString(), mensagem), EBoletoErro);
+}
+
+TEST_F(SaidasTeste, GerarPdfTwiceInOneSecondKeepsBothFiles)
+{
+    const auto t = TituloItau();
+    QStringList mensagem;
+    const QString primeiro = GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
+    const QString segundo = GerarPDF(*t, QString(), QStringLiteral("A"), mensagem);
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_TRUE(segundo.endsWith(QStringLiteral("-2.pdf"))) << segundo.toStdString();
+    EXPECT_GT(QFileInfo(primeiro).size(), 1000);
+    EXPECT_GT(QFileInfo(segundo).size(), 1000);
 }
 
 TEST_F(SaidasTeste, TitleNumbersNeverLeaveTheTemporaryFolder)

@@ -97,6 +97,27 @@ TEST(KavroBoleto, PdfOfEveryExampleTitle)
     }
 }
 
+TEST(KavroBoleto, NeedsNoDisplayWhateverQtIsToldAndAnswersVersion)
+{
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(KAVRO_BOLETO), {QStringLiteral("linha"), Exemplo("boleto-itau-pix")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().contains("Linha digitável: "));
+
+    for (const char* opcao : {"--versao", "--version"}) {
+        const Resultado r = Executar({QString::fromLatin1(opcao)});
+        EXPECT_EQ(r.status, 0) << opcao;
+        EXPECT_TRUE(r.saida.startsWith(QStringLiteral("kavro-boleto 1."))) << opcao << ": " << r.saida.toStdString();
+    }
+}
+
 TEST(KavroBoleto, ClearErrorsAndExitStatus)
 {
     TempDir pasta;
@@ -117,10 +138,17 @@ TEST(KavroBoleto, ClearErrorsAndExitStatus)
     const Caso casos[] = {
         {{}, 2, "Falta o comando."},
         {{QStringLiteral("imprimir"), Exemplo("boleto-caixa")}, 2, "Comando desconhecido: imprimir."},
-        {{QStringLiteral("pdf"), Exemplo("boleto-caixa")}, 2, "pdf pede o título e o arquivo de saída."},
+        {{QStringLiteral("pdf"), Exemplo("boleto-caixa")}, 2, "pdf pede o título (ou a lista) e a saída."},
         {{QStringLiteral("pix"), Exemplo("boleto-itau-pix"), QStringLiteral("--operacao"), QStringLiteral("estorno")},
          2, "Operação PIX desconhecida: estorno"},
-        {{QStringLiteral("linha"), QStringLiteral("/nao/existe.json")}, 1, "Não foi possível ler o título /nao/existe.json"},
+        {{QStringLiteral("linha"), QStringLiteral("/nao/existe.json")}, 1,
+         "Não foi possível ler /nao/existe.json: o arquivo ou a pasta não existe."},
+        // A file no title reaches is refused at its bound, not read until memory runs out.
+        {{QStringLiteral("linha"), QStringLiteral("/dev/zero")}, 1, "/dev/zero tem mais de 1 MiB"},
+        {{QStringLiteral("pdf"), QStringLiteral("/dev/zero"), saida}, 1, "/dev/zero tem mais de 64 MiB"},
+        // The secret is named when it is missing, before any request.
+        {{QStringLiteral("pix"), Exemplo("boleto-itau-pix")}, 2,
+         "Falta o segredo do cliente PIX: defina a variável de ambiente KAVRO_PIX_CLIENT_SECRET."},
         {{QStringLiteral("linha"), Gravar(pasta, "quebrado.json", QByteArray("{\"Conta\": {"))}, 1, "JSON inválido"},
         {{QStringLiteral("linha"), variante("digitado.json",
                                             [](QJsonObject& t) {
@@ -234,5 +262,17 @@ TEST_F(KavroBoletoPix, DueDateChargeAndPspRefusals)
     qputenv("KAVRO_PIX_CLIENT_SECRET", "errado");
     const Resultado semSegredo = Executar({QStringLiteral("pix"), arquivo_});
     EXPECT_EQ(semSegredo.status, 3) << semSegredo.erro.toStdString();
+    qputenv("KAVRO_PIX_CLIENT_SECRET", kavro::test::kClientSecret.toUtf8());
+
+    // A refusal made before any request is the title's fault: status 1, and no request went out.
+    QJsonObject semValor = LerJson(arquivo_);
+    QJsonObject emissao = semValor[QStringLiteral("EmissaoQrCode")].toObject();
+    emissao[QStringLiteral("ValorOriginal")] = 0;
+    semValor[QStringLiteral("EmissaoQrCode")] = emissao;
+    const auto antes = psp_->Requisicoes().size();
+    const Resultado zero = Executar({QStringLiteral("pix"), Gravar(pasta_, "zero.json", semValor)});
+    EXPECT_EQ(zero.status, 1) << zero.erro.toStdString();
+    EXPECT_TRUE(zero.erro.contains(QStringLiteral("Valor original deve ser maior que zero"))) << zero.erro.toStdString();
+    EXPECT_EQ(psp_->Requisicoes().size(), antes);
     EXPECT_FALSE(semSegredo.erro.contains(QStringLiteral("errado")));
 }

@@ -159,6 +159,13 @@ void LerPessoa(Leitor l, TPessoa& p)
     l.Fim();
 }
 
+void LerSacadorAvalista(Leitor l, payments::TSacadorAvalista& s)
+{
+    l.Texto(QStringLiteral("Nome"), s.Nome);
+    l.Texto(QStringLiteral("CNPJCPF"), s.CNPJCPF);
+    l.Fim();
+}
+
 void LerConta(Leitor l, payments::TContaBancaria& c)
 {
     l.Texto(QStringLiteral("CodigoBanco"), c.CodigoBanco);
@@ -218,19 +225,60 @@ void LerQrCodePix(Leitor l, payments::TQrCodePIX& q)
 
 } // namespace
 
+QString MotivoJson(QJsonParseError::ParseError erro)
+{
+    switch (erro) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("objeto não terminado");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("falta o sinal de dois-pontos");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("lista não terminada");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("falta a vírgula entre valores");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("valor inválido");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("o texto acaba no meio de um número");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("número inválido");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("sequência de escape inválida");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("texto que não é UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("texto entre aspas não terminado");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("esperava um objeto");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("aninhamento profundo demais");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("documento grande demais");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("há texto depois do fim do JSON");
+    default:
+        return QStringLiteral("erro %1").arg(int(erro));
+    }
+}
+
 void LerTituloJson(const QByteArray& json, payments::TTitulo& t)
 {
     QJsonParseError erro;
     const QJsonDocument documento = QJsonDocument::fromJson(json, &erro);
     if (erro.error != QJsonParseError::NoError)
-        throw ETituloJson(QStringLiteral("JSON inválido na posição %1: %2.").arg(erro.offset).arg(erro.errorString()));
+        throw ETituloJson(QStringLiteral("JSON inválido na posição %1: %2.").arg(erro.offset).arg(MotivoJson(erro.error)));
     if (!documento.isObject())
         throw ETituloJson(QStringLiteral("O título deve ser um objeto JSON."));
+    LerTituloJson(documento.object(), t);
+}
 
-    Leitor l(documento.object(), QString());
+void LerTituloJson(const QJsonObject& objeto, payments::TTitulo& t)
+{
+    Leitor l(objeto, QString());
     LerConta(l.Objeto(QStringLiteral("Conta")), t.Conta);
     LerPessoa(l.Objeto(QStringLiteral("Beneficiario")), t.Beneficiario);
     LerPessoa(l.Objeto(QStringLiteral("Pagador")), t.Pagador);
+    LerSacadorAvalista(l.Objeto(QStringLiteral("SacadorAvalista")), t.SacadorAvalista);
     l.Texto(QStringLiteral("Carteira"), t.Carteira);
     l.Texto(QStringLiteral("NossoNumero"), t.NossoNumero);
     l.Texto(QStringLiteral("NumeroDocumento"), t.NumeroDocumento);

@@ -6,6 +6,8 @@
 #include <kavro/payments/Payments.h>
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QString>
 #include <stdexcept>
 
@@ -18,5 +20,8 @@ public:
 };
 
 void LerTituloJson(const QByteArray& json, payments::TTitulo& titulo);
+void LerTituloJson(const QJsonObject& objeto, payments::TTitulo& titulo);
+// Why a JSON text could not be parsed, in Portuguese.
+QString MotivoJson(QJsonParseError::ParseError erro);
 
 } // namespace kavro::tools

@@ -34,11 +34,13 @@ using slips::TContaBancaria;
 using slips::TEmissaoQrCode;
 using slips::TEndereco;
 using slips::TPessoa;
+using slips::TSacadorAvalista;
 using slips::TQrCodePIX;
 using slips::TSimNao;
 using slips::TTitulo;
 using slips::EBoletoErro;
 using pix::EPixErro;
+using pix::EPixComunicacao;
 
 // PIX operations of a title. Each returns the title's own QRCodePix, which the caller reads
 // and never frees; a title whose EmissaoQrCode.Gerar is not 1 contacts no PSP.
@@ -59,6 +61,8 @@ KAVRO_PAYMENTS_API std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataT
 // Slip outputs (payments/slips/SaidasBoleto.h) and the QR code painter.
 using slips::GerarPDF;
 using slips::GravarPDFBoleto;
+using slips::TArquivoBoletos;
+using slips::VerificarBoleto;
 using slips::ImagemBoleto;
 using slips::ImagemFichaCompensacao;
 using slips::Imprimir;
