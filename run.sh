@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" = "--server" ] && [ $# -lt 2 ]; then
-  echo "uso: ./run.sh --server CONEXAO [opções do kavro-host]" >&2
+  echo "usage: ./run.sh --server CONNINFO [kavro-host options]" >&2
   exit 2
 fi
 "$root/scripts/install-deps.sh"

@@ -1,6 +1,6 @@
-#include <payments/pix/PixConversoes.h>
-#include <payments/pix/TituloPix.h>
-#include <platform/pix/PixErro.h>
+#include <payments/pix_records/PixConversoes.h>
+#include <payments/pix_records/TituloPix.h>
+#include <payments/pix_client/PixErro.h>
 
 #include "support/DayCountTable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "PixRegistros.h"
 
-#include <platform/pix/PixErro.h>
+#include <payments/pix_client/PixErro.h>
 
 #include <QDateTime>
 #include <cstdint>

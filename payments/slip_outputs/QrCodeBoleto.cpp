@@ -1,9 +1,9 @@
 #include "QrCodeBoleto.h"
 #include "LayoutBoleto.h"
 
-#include <platform/slips/Boleto.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Titulo.h>
+#include <payments/slip_engine/Boleto.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Titulo.h>
 
 #include <qrcodegen.hpp>
 

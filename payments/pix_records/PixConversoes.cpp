@@ -1,7 +1,7 @@
 #include "PixConversoes.h"
 
-#include <platform/pix/PixErro.h>
-#include <platform/pix/PixTexto.h>
+#include <payments/pix_client/PixErro.h>
+#include <payments/pix_client/PixTexto.h>
 
 #include "platform/core/Convert.h"
 
