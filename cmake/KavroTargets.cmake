@@ -57,13 +57,16 @@ function(kavro_library target)
   endif()
 endfunction()
 
-# kavro_test(<target> [SANITIZED] [FIXTURE name] SOURCES ... DEPS ...)
-# A GoogleTest program under ctest; Qt runs offscreen so GUI tests need no display. SANITIZED
+# kavro_test(<target> [SANITIZED] [BOTH_ZONES] [FIXTURE name] SOURCES ... DEPS ...)
+# A GoogleTest program under ctest; Qt runs offscreen so GUI tests need no display. Every test
+# runs in UTC; BOTH_ZONES, for a program that holds a date path, runs each of its tests again in
+# America/Sao_Paulo (named <test>/Sao_Paulo), where 1899's local mean time and Brazil's old
+# daylight-saving changes show a conversion that does zone arithmetic on a day count. SANITIZED
 # builds the program's own code with the address and undefined-behaviour sanitizers: a test that
 # keeps an object of a library past its owner then fails at the first read of freed memory.
 # FIXTURE names a ctest fixture its tests need (started before them, stopped after).
 function(kavro_test target)
-  cmake_parse_arguments(ARG "SANITIZED" "FIXTURE" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED;BOTH_ZONES" "FIXTURE" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE kavro_test_support ${ARG_DEPS})
   if(ARG_SANITIZED)
@@ -79,5 +82,12 @@ function(kavro_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+    PROPERTIES ${properties} ENVIRONMENT_MODIFICATION "TZ=set:UTC")
+  if(ARG_BOTH_ZONES)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_SUFFIX /Sao_Paulo
+      PROPERTIES ${properties} ENVIRONMENT_MODIFICATION "TZ=set:America/Sao_Paulo")
+  endif()
 endfunction()

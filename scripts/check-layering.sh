@@ -60,14 +60,14 @@ declared() {
   for dep in "${deps[@]}"; do
     [ -n "$dep" ] && [ -n "${order_of[$dep]:-}" ] || continue
     [ "${order_of[$dep]}" -lt "${order_of[$target]}" ] \
-      || complain "$target: $kind tem $dep, uma camada acima"
+      || complain "$target: $kind has $dep, a layer above"
     found=""
     for used in "$@"; do
       local -n map="$used"
       [ -n "${map[$dep]:-}" ] && found=1
       unset -n map
     done
-    [ -n "$found" ] || complain "$target: $kind tem $dep, mas nenhum $where de $folder o inclui"
+    [ -n "$found" ] || complain "$target: $kind has $dep, but no $where of $folder includes it"
   done
 }
 
@@ -102,30 +102,30 @@ for target in "${targets[@]}"; do
     elif [ -z "$dep" ]; then
       case "$path" in
         include/*|platform/*|hostdb/*|session/*|payments/*|framework/*|screens/*|services/*|module/*|host/*|tools/*)
-          complain "$relative: inclui $path, de uma pasta sem biblioteca" ;;
+          complain "$relative: includes $path, of a folder without a library" ;;
       esac
       continue
     fi
     [ "$dep" = "$target" ] && continue
     if [ "${order_of[$dep]}" -gt "${order_of[$target]}" ]; then
-      complain "$relative: inclui $path, de $dep, uma camada acima de $target"
+      complain "$relative: includes $path, of $dep, a layer above $target"
     elif [ "$header" = 1 ]; then
       if [[ "${public_of[$target]}" != *",$dep,"* ]]; then
-        complain "$relative: inclui $path num cabeçalho, mas $target não tem $dep entre as DEPS"
+        complain "$relative: includes $path in a header, but $target does not have $dep among its DEPS"
       fi
       used_in_header[$dep]=1
     else
       if [[ "${public_of[$target]}${private_of[$target]}" != *",$dep,"* ]]; then
-        complain "$relative: inclui $path, mas $target não liga $dep"
+        complain "$relative: includes $path, but $target does not link $dep"
       fi
       used_in_source[$dep]=1
     fi
   done < <(grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "${files[@]}" || true)
 
-  declared DEPS "${public_of[$target]}" "cabeçalho" used_in_header
-  declared PRIVATE_DEPS "${private_of[$target]}" "arquivo" used_in_header used_in_source
+  declared DEPS "${public_of[$target]}" "header" used_in_header
+  declared PRIVATE_DEPS "${private_of[$target]}" "file" used_in_header used_in_source
   unset used_in_header used_in_source
 done
 
-[ "$status" = 0 ] && echo "camadas em ordem: ${#targets[@]} bibliotecas"
+[ "$status" = 0 ] && echo "layers in order: ${#targets[@]} libraries"
 exit "$status"

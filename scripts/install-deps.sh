@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools fonts-liberation2 poppler-utils zbar-tools xvfb xauth xdotool x11-apps netpbm ccache
   libxml2-utils
+  # the time zones the tests run in (America/Sao_Paulo beside UTC); slim images leave it out
+  tzdata
 )
 
 missing=()
@@ -19,7 +21,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Instalando pacotes: ${missing[*]}"
+echo "Installing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q

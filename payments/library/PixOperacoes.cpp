@@ -1,6 +1,6 @@
-// The title's PIX operations as the library offers them; they live in payments/pix.
+// The title's PIX operations as the library offers them; they live in payments/pix_records.
 #include <kavro/payments/Payments.h>
-#include <payments/pix/TituloPix.h>
+#include <payments/pix_records/TituloPix.h>
 
 namespace kavro::payments {
 

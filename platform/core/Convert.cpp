@@ -8,32 +8,47 @@
 namespace kavro {
 
 namespace {
-const QDateTime& epoch()
-{
-    static const QDateTime value(QDate(1899, 12, 30), QTime(0, 0));
-    return value;
-}
-constexpr double msPerDay = 86400000.0;
+const QDate epoch(1899, 12, 30);
+constexpr qint64 msPerDay = 86400000;
 } // namespace
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    if (!date.isValid())
+        return {};
+    const QTime reading = time.isValid() ? time : QTime(0, 0);
+    QDateTime local(date, reading);
+    if (local.isValid())
+        return local;
+    return QDateTime(date, reading, Qt::UTC);
+}
 
 double toDays(const QDateTime& value)
 {
-    if (!value.isValid())
+    if (!value.date().isValid())
         return 0.0;
-    // Count in local wall-clock time, as the day-count format does not know about zones.
-    const QDateTime wall(value.date(), value.time());
-    const qint64 days = epoch().date().daysTo(wall.date());
-    const double fraction = wall.time().msecsSinceStartOfDay() / msPerDay;
-    return days >= 0 ? days + fraction : days - fraction;
+    const qint64 days = epoch.daysTo(value.date());
+    const double fraction = double(value.time().msecsSinceStartOfDay()) / double(msPerDay);
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+double toDays(const QDate& date)
+{
+    return date.isValid() ? double(epoch.daysTo(date)) : 0.0;
 }
 
 QDateTime fromDays(double days)
 {
+    if (!std::isfinite(days))
+        return {};
     const double whole = std::trunc(days);
-    const double fraction = std::fabs(days - whole);
-    const QDate date = epoch().date().addDays(static_cast<qint64>(whole));
-    const int ms = static_cast<int>(std::llround(fraction * msPerDay));
-    return QDateTime(date, QTime(0, 0)).addMSecs(ms);
+    qint64 ms = std::llround(std::fabs(days - whole) * double(msPerDay));
+    QDate date = epoch.addDays(static_cast<qint64>(whole));
+    if (ms >= msPerDay) { // a fraction that rounds up to midnight of the next day
+        ms -= msPerDay;
+        date = date.addDays(1);
+    }
+    return wallClock(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 namespace {

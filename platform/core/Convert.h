@@ -8,9 +8,20 @@
 
 namespace kavro {
 
-// Days since 1899-12-30 00:00 (local time, no zone arithmetic) and back. Precision: milliseconds.
+// The day count: days since 1899-12-30 00:00 with the time of day as the fraction, in wall-clock
+// time. It knows no zone, so a date-time counts by its own date and time of day (turn an instant
+// into local time before counting it), and a count comes back as that reading in local time. No
+// zone arithmetic touches the count: 1899's local mean time or a daylight-saving change never
+// moves a reading. Before the epoch the fraction still runs forward from midnight (-1.25 is
+// 1899-12-29 06:00). Precision: milliseconds. Every conversion of the module goes through these.
 double toDays(const QDateTime& value);
+double toDays(const QDate& date);
 QDateTime fromDays(double days);
+
+// A wall-clock reading as a date-time: local time, or, for a reading the local zone skipped (the
+// hour lost where daylight-saving time began at midnight), the same reading held in UTC, so it
+// still shows and counts as the reading it was. Invalid when the date is.
+QDateTime wallClock(const QDate& date, const QTime& time);
 
 // The module's short date format, set when the library loads, in the platform's notation
 // ("dd/mm/yyyy": d day, m month, y year).

@@ -76,8 +76,8 @@ QDateTime Field::asDateTime() const
         const QString text = value_.toString();
         for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
             const QDateTime parsed = QDateTime::fromString(text, QLatin1StringView(format));
-            if (parsed.isValid())
-                return parsed;
+            if (parsed.date().isValid())
+                return wallClock(parsed.date(), parsed.time());
         }
         throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(text));
     }

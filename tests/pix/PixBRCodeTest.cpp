@@ -1,6 +1,6 @@
-#include <platform/pix/PixBRCode.h>
-#include <platform/pix/PixCliente.h>
-#include <platform/pix/PixErro.h>
+#include <payments/pix_client/PixBRCode.h>
+#include <payments/pix_client/PixCliente.h>
+#include <payments/pix_client/PixErro.h>
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -2,10 +2,10 @@
 // refusals and the log, against the local PSP over real TLS.
 #include "PixPspFixture.h"
 
-#include <payments/pix/PixCobranca.h>
-#include <payments/pix/TituloPix.h>
-#include <platform/pix/PixEndPoints.h>
-#include <platform/pix/PixErro.h>
+#include <payments/pix_records/PixCobranca.h>
+#include <payments/pix_records/TituloPix.h>
+#include <payments/pix_client/PixEndPoints.h>
+#include <payments/pix_client/PixErro.h>
 
 #include <QFile>
 #include <QRegularExpression>

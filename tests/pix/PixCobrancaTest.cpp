@@ -1,11 +1,11 @@
 // Immediate and due-date charges and the payment query, against the local PSP.
 #include "PixPspFixture.h"
 
-#include <payments/pix/PixCobranca.h>
-#include <payments/pix/PixConversoes.h>
-#include <payments/pix/TituloPix.h>
-#include <platform/pix/PixBRCode.h>
-#include <platform/pix/PixErro.h>
+#include <payments/pix_records/PixCobranca.h>
+#include <payments/pix_records/PixConversoes.h>
+#include <payments/pix_records/TituloPix.h>
+#include <payments/pix_client/PixBRCode.h>
+#include <payments/pix_client/PixErro.h>
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // call on to libcurl. Kept in a program of its own so no other test runs through them.
 #include "PixPspFixture.h"
 
-#include <payments/pix/TituloPix.h>
+#include <payments/pix_records/TituloPix.h>
 
 #include <curl/curl.h>
 #include <dlfcn.h>

@@ -1,11 +1,11 @@
 // Payload locations and the title's location-based operations, against the local PSP.
 #include "PixPspFixture.h"
 
-#include <payments/pix/PixConversoes.h>
-#include <payments/pix/PixEndPointLoc.h>
-#include <payments/pix/PixLocation.h>
-#include <payments/pix/TituloPix.h>
-#include <platform/pix/PixErro.h>
+#include <payments/pix_records/PixConversoes.h>
+#include <payments/pix_records/PixEndPointLoc.h>
+#include <payments/pix_records/PixLocation.h>
+#include <payments/pix_records/TituloPix.h>
+#include <payments/pix_client/PixErro.h>
 
 using namespace kavro::pix;
 using namespace kavro::test;

@@ -5,7 +5,7 @@
 #include "PspCertificados.h"
 #include "support/TempDir.h"
 
-#include <platform/slips/Titulo.h>
+#include <payments/slip_engine/Titulo.h>
 
 #include <gtest/gtest.h>
 #include <QJsonDocument>

@@ -1,6 +1,8 @@
-#include <payments/pix/PixConversoes.h>
-#include <payments/pix/TituloPix.h>
-#include <platform/pix/PixErro.h>
+#include <payments/pix_records/PixConversoes.h>
+#include <payments/pix_records/TituloPix.h>
+#include <payments/pix_client/PixErro.h>
+
+#include "support/DayCountTable.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -66,6 +68,23 @@ TEST(PixRegistros, DocumentDigitsAndDayCountedDates)
     EXPECT_EQ(DiasParaDataHora(0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     EXPECT_EQ(DiasParaDataHora(45658.75), QDateTime(QDate(2025, 1, 1), QTime(18, 0)));
     EXPECT_DOUBLE_EQ(DataHoraParaDias(QDateTime(QDate(2025, 1, 1), QTime(18, 0))), 45658.75);
+}
+
+// A record keeps the workstation's reading: a day count reads back as that reading, and a PSP's
+// payment time (an instant, in UTC or with its offset) counts as its local reading.
+TEST(PixRegistros, DayCountedTimesAreTheWorkstationsReading)
+{
+    using kavro::test::sameDayCount;
+    for (const auto& r : kavro::test::dayCountReadings()) {
+        const std::string where = r.text().toStdString();
+        EXPECT_EQ(DiasParaDataHora(r.days).date(), r.date) << where;
+        EXPECT_EQ(DiasParaDataHora(r.days).time(), r.time) << where;
+        if (!r.seenLocally())
+            continue; // no instant shows this reading here
+        const QDateTime instante = QDateTime(r.date, r.time).toUTC();
+        EXPECT_TRUE(sameDayCount(r.days, DataHoraParaDias(instante))) << where << " from UTC";
+        EXPECT_TRUE(sameDayCount(r.days, DataHoraParaDias(instante.toOffsetFromUtc(-3 * 3600)))) << where << " from -03:00";
+    }
 }
 
 TEST(PixRegistros, FreshTitleUsesNoPix)

@@ -1,7 +1,7 @@
-#include <platform/pix/PixCliente.h>
-#include <platform/pix/PixErro.h>
-#include <platform/pix/PixPSP.h>
-#include <platform/pix/PixValidacao.h>
+#include <payments/pix_client/PixCliente.h>
+#include <payments/pix_client/PixErro.h>
+#include <payments/pix_client/PixPSP.h>
+#include <payments/pix_client/PixValidacao.h>
 
 #include <gtest/gtest.h>
 

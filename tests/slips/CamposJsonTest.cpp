@@ -1,6 +1,6 @@
 // The field map's own life: built, freed, built again. Its content is checked through the
 // payments library, which builds it when it is loaded.
-#include <payments/slips/UDeDadosParaJSON.h>
+#include <payments/slip_outputs/UDeDadosParaJSON.h>
 
 #include <gtest/gtest.h>
 

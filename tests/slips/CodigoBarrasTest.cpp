@@ -3,9 +3,9 @@
 // by this code; the first case is the bar code a payer finds on a Banco do Brasil slip.
 #include "TitulosDeTeste.h"
 
-#include <platform/slips/Bancos.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Febraban.h>
+#include <payments/slip_engine/Bancos.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Febraban.h>
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -5,11 +5,11 @@
 #include "TitulosDeTeste.h"
 #include "support/TempDir.h"
 
-#include <payments/slips/LayoutBoleto.h>
-#include <payments/slips/SaidasBoleto.h>
-#include <platform/slips/Boleto.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/EncaixeTexto.h>
+#include <payments/slip_outputs/LayoutBoleto.h>
+#include <payments/slip_outputs/SaidasBoleto.h>
+#include <payments/slip_engine/Boleto.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/EncaixeTexto.h>
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "TitulosDeTeste.h"
 #include "support/TempDir.h"
 
-#include <payments/slips/LayoutBoleto.h>
-#include <payments/slips/SaidasBoleto.h>
-#include <platform/slips/Boleto.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Interleaved2de5.h>
+#include <payments/slip_outputs/LayoutBoleto.h>
+#include <payments/slip_outputs/SaidasBoleto.h>
+#include <payments/slip_engine/Boleto.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Interleaved2de5.h>
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -2,8 +2,8 @@
 #include "LeituraImpressa.h"
 #include "support/TempDir.h"
 
-#include <payments/slips/QrCodeBoleto.h>
-#include <platform/slips/BoletoErro.h>
+#include <payments/slip_outputs/QrCodeBoleto.h>
+#include <payments/slip_engine/BoletoErro.h>
 
 #include <gtest/gtest.h>
 

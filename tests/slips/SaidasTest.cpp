@@ -4,10 +4,10 @@
 #include "TitulosDeTeste.h"
 #include "support/TempDir.h"
 
-#include <payments/slips/SaidasBoleto.h>
+#include <payments/slip_outputs/SaidasBoleto.h>
 #include <platform/core/Clock.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Relatorio.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Relatorio.h>
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,7 @@
 #include "TituloJson.h"
 
+#include "platform/core/Convert.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,7 +66,7 @@ public:
         QDate data;
         Data(nome, data);
         if (data.isValid())
-            destino = double(QDate(1899, 12, 30).daysTo(data));
+            destino = toDays(data);
     }
 
     void Linhas(const QString& nome, QStringList& destino)

@@ -17,13 +17,13 @@
 #include "Export.h"
 #include "Version.h"
 
-#include <payments/pix/PixRegistros.h>
-#include <payments/slips/QrCodeBoleto.h>
-#include <payments/slips/SaidasBoleto.h>
-#include <payments/slips/UDeDadosParaJSON.h>
-#include <platform/pix/PixErro.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Titulo.h>
+#include <payments/pix_records/PixRegistros.h>
+#include <payments/slip_outputs/QrCodeBoleto.h>
+#include <payments/slip_outputs/SaidasBoleto.h>
+#include <payments/slip_outputs/UDeDadosParaJSON.h>
+#include <payments/pix_client/PixErro.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Titulo.h>
 
 #include <memory>
 
@@ -58,7 +58,7 @@ KAVRO_PAYMENTS_API TQrCodePIX& ConsultarLocation(TTitulo& titulo);
 // The payment of the charge bound to the title's location; never raises. The caller owns it.
 KAVRO_PAYMENTS_API std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TTitulo& titulo);
 
-// Slip outputs (payments/slips/SaidasBoleto.h) and the QR code painter.
+// Slip outputs (payments/slip_outputs/SaidasBoleto.h) and the QR code painter.
 using slips::GerarPDF;
 using slips::GravarPDFBoleto;
 using slips::TArquivoBoletos;

@@ -1,5 +1,7 @@
 #include "PgValues.h"
 
+#include "platform/core/Convert.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -81,7 +83,7 @@ QDateTime pgDateTime(const QString& text, const QString& dateStyle)
     if (const auto m = iso.match(text); m.hasMatch()) {
         const QDate date(part(m, 1), part(m, 2), part(m, 3));
         if (!m.hasCaptured(8))
-            return QDateTime(date, timeOf(m, 4));
+            return wallClock(date, timeOf(m, 4));
         const int sign = m.captured(8) == QLatin1String("-") ? -1 : 1;
         const int offset = sign * (part(m, 9) * 3600 + part(m, 10) * 60 + part(m, 11));
         return QDateTime(date, timeOf(m, 4), QTimeZone(offset)).toLocalTime();
@@ -89,13 +91,13 @@ QDateTime pgDateTime(const QString& text, const QString& dateStyle)
     const bool dayFirst = dateStyle.contains(QLatin1String("DMY")) || dateStyle.startsWith(QLatin1String("German"));
     if (const auto m = numeric.match(text); m.hasMatch()) {
         const int first = part(m, 1), second = part(m, 2);
-        return QDateTime(QDate(part(m, 3), dayFirst ? second : first, dayFirst ? first : second), timeOf(m, 4));
+        return wallClock(QDate(part(m, 3), dayFirst ? second : first, dayFirst ? first : second), timeOf(m, 4));
     }
     if (const auto m = postgres.match(text); m.hasMatch()) {
         const QString a = m.captured(1), b = m.captured(2);
         const bool monthFirst = monthOf(a) > 0;
         const QDate date(part(m, 7), monthOf(monthFirst ? a : b), (monthFirst ? b : a).toInt());
-        return QDateTime(date, timeOf(m, 3));
+        return wallClock(date, timeOf(m, 3));
     }
     return {};
 }
@@ -167,7 +169,8 @@ PgParam pgParam(const QVariant& value)
         param.data = value.toBool() ? "1" : "0";
         break;
     case QMetaType::QDateTime:
-        param.data = value.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        // the value's own wall-clock reading, as the day count and the embedded database keep it
+        param.data = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
         break;
     case QMetaType::QDate:
         param.data = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "SqliteErrors.h"
+#include "platform/core/Convert.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -44,9 +45,10 @@ std::optional<FieldKind> kindOfDeclared(const char* declared)
 QVariant dateFromText(const QString& text)
 {
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+        // read as a wall-clock reading: one the local zone skipped is still that reading
         const QDateTime value = QDateTime::fromString(text, QLatin1StringView(format));
-        if (value.isValid())
-            return value;
+        if (value.date().isValid())
+            return wallClock(value.date(), value.time());
     }
     return text;
 }
@@ -151,11 +153,8 @@ public:
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: {
             const double number = sqlite3_column_double(stmt_, column);
-            if (kind == FieldKind::DateTime) {
-                // a day count, as the module writes date-times
-                const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-                return epoch.addMSecs(qint64(number * 86400000.0 + (number >= 0 ? 0.5 : -0.5)));
-            }
+            if (kind == FieldKind::DateTime)
+                return fromDays(number); // a day count, as the module writes date-times
             if (kind == FieldKind::String)
                 return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)));
             return number;

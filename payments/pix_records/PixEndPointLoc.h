@@ -1,6 +1,6 @@
 #pragma once
-#include <platform/pix/PixEndPoints.h>
-#include <platform/pix/PixSchemas.h>
+#include <payments/pix_client/PixEndPoints.h>
+#include <payments/pix_client/PixSchemas.h>
 
 namespace kavro::pix {
 

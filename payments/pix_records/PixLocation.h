@@ -3,8 +3,8 @@
 // location endpoint and frees them on every way out.
 #include "PixRegistros.h"
 
-#include <platform/pix/PixCliente.h>
-#include <platform/pix/PixPSP.h>
+#include <payments/pix_client/PixCliente.h>
+#include <payments/pix_client/PixPSP.h>
 
 namespace kavro::pix {
 

@@ -3,7 +3,7 @@
 #include "PixConversoes.h"
 #include "PixEndPointLoc.h"
 
-#include <platform/pix/PixBRCode.h>
+#include <payments/pix_client/PixBRCode.h>
 
 namespace kavro::pix {
 

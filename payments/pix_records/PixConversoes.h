@@ -1,7 +1,7 @@
 #pragma once
 #include "PixRegistros.h"
 
-#include <platform/pix/PixErro.h>
+#include <payments/pix_client/PixErro.h>
 
 #include <QDateTime>
 #include <cstdint>
@@ -18,7 +18,8 @@ double DePontoFixo(std::int64_t valor);
 // Decimal digits of the payer's document: up to 11 a CPF, 12 or more a CNPJ.
 QString DigitosDocumento(const QString& documento);
 
-// Date-times kept as days from 1899-12-30 with the time of day as the fraction (local time).
+// Date-times kept as the module's day count (platform/core/Convert.h): the local wall clock. An
+// instant in another zone, such as a PSP's payment time, is counted by its local reading.
 QDateTime DiasParaDataHora(double dias);
 double DataHoraParaDias(const QDateTime& dataHora);
 

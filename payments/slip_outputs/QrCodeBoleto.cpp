@@ -1,11 +1,11 @@
 #include "QrCodeBoleto.h"
 #include "LayoutBoleto.h"
 
-#include <platform/slips/Boleto.h>
-#include <platform/pix/PixBRCode.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Febraban.h>
-#include <platform/slips/Titulo.h>
+#include <payments/slip_engine/Boleto.h>
+#include <payments/pix_client/PixBRCode.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Febraban.h>
+#include <payments/slip_engine/Titulo.h>
 
 #include <QRegularExpression>
 

@@ -3,9 +3,9 @@
 // them and frees them on every way out; nothing survives between calls.
 #include "PixRegistros.h"
 
-#include <platform/pix/PixCliente.h>
-#include <platform/pix/PixEndPoints.h>
-#include <platform/pix/PixPSP.h>
+#include <payments/pix_client/PixCliente.h>
+#include <payments/pix_client/PixEndPoints.h>
+#include <payments/pix_client/PixPSP.h>
 
 namespace kavro::pix {
 

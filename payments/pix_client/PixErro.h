@@ -1,4 +1,6 @@
 #pragma once
+#include <kavro/payments/Export.h>
+
 #include <QString>
 #include <stdexcept>
 
@@ -6,7 +8,7 @@ namespace kavro::pix {
 
 // Every failure of the PIX client reaches the caller as this exception, carrying the
 // Portuguese text the user reads. Secrets never go into the message.
-class EPixErro : public std::runtime_error {
+class KAVRO_PAYMENTS_API EPixErro : public std::runtime_error {
 public:
     explicit EPixErro(const QString& mensagem)
         : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}

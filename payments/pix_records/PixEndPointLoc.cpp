@@ -1,7 +1,7 @@
 #include "PixEndPointLoc.h"
 
-#include <platform/pix/PixCliente.h>
-#include <platform/pix/PixPSP.h>
+#include <payments/pix_client/PixCliente.h>
+#include <payments/pix_client/PixPSP.h>
 
 #include <QJsonDocument>
 

@@ -1,18 +1,14 @@
 #include "PixConversoes.h"
 
-#include <platform/pix/PixErro.h>
-#include <platform/pix/PixTexto.h>
+#include <payments/pix_client/PixErro.h>
+#include <payments/pix_client/PixTexto.h>
+
+#include "platform/core/Convert.h"
 
 #include <QUuid>
 #include <cmath>
 
 namespace kavro::pix {
-
-namespace {
-
-QDateTime Origem() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
-
-} // namespace
 
 std::int64_t ParaPontoFixo(double valor, const QString& nome)
 {
@@ -39,14 +35,15 @@ QString DigitosDocumento(const QString& documento) { return SomenteDigitos(docum
 
 QDateTime DiasParaDataHora(double dias)
 {
-    return Origem().addMSecs(static_cast<qint64>(std::llround(dias * 86400000.0)));
+    return fromDays(dias);
 }
 
 double DataHoraParaDias(const QDateTime& dataHora)
 {
+    // A PSP's time is an instant (with its offset); the records keep the workstation's reading.
     if (!dataHora.isValid())
         return 0;
-    return static_cast<double>(Origem().msecsTo(dataHora.toLocalTime())) / 86400000.0;
+    return toDays(dataHora.toLocalTime());
 }
 
 TConfiguracaoPix ConfiguracaoDoTitulo(const slips::TEmissaoQrCode& e)

@@ -3,7 +3,7 @@
 #include "PixConversoes.h"
 #include "PixLocation.h"
 
-#include <platform/pix/PixErro.h>
+#include <payments/pix_client/PixErro.h>
 
 #include <QLocale>
 

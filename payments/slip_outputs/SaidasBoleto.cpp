@@ -3,9 +3,9 @@
 #include "QrCodeBoleto.h"
 
 #include <platform/core/Clock.h>
-#include <platform/slips/Boleto.h>
-#include <platform/slips/BoletoErro.h>
-#include <platform/slips/Titulo.h>
+#include <payments/slip_engine/Boleto.h>
+#include <payments/slip_engine/BoletoErro.h>
+#include <payments/slip_engine/Titulo.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // The flat records the title's PIX operations hand to the service routines, and the result
 // objects of the payment query.
-#include <platform/pix/PixSchemas.h>
-#include <platform/slips/Titulo.h>
+#include <payments/pix_client/PixSchemas.h>
+#include <payments/slip_engine/Titulo.h>
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "PixCobranca.h"
 #include "PixConversoes.h"
 
-#include <platform/pix/PixEndPoints.h>
-#include <platform/pix/PixErro.h>
-#include <platform/pix/PixValidacao.h>
+#include <payments/pix_client/PixEndPoints.h>
+#include <payments/pix_client/PixErro.h>
+#include <payments/pix_client/PixValidacao.h>
 
 namespace kavro::pix {
 
