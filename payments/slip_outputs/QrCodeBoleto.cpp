@@ -1,9 +1,9 @@
-#include "QrCodeBoleto.h"
+#include <kavro/payments/QrCodeBoleto.h>
 #include "LayoutBoleto.h"
 
 #include <payments/slip_engine/Boleto.h>
-#include <payments/slip_engine/BoletoErro.h>
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/BoletoErro.h>
+#include <kavro/payments/Titulo.h>
 
 #include <qrcodegen.hpp>
 
