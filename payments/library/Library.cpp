@@ -1,7 +1,8 @@
 // The payments library's version, and what it builds when it is loaded and frees when it is
 // unloaded.
 #include <kavro/payments/Version.h>
-#include <payments/slip_outputs/UDeDadosParaJSON.h>
+#include <kavro/payments/UDeDadosParaJSON.h>
+#include <payments/slip_outputs/ListasCampos.h>
 
 #define KAVRO_TEXTO(x) #x
 #define KAVRO_VERSAO(a, b, c) KAVRO_TEXTO(a) "." KAVRO_TEXTO(b) "." KAVRO_TEXTO(c)

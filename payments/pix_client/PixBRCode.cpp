@@ -1,5 +1,5 @@
 #include "PixBRCode.h"
-#include "PixErro.h"
+#include <kavro/payments/PixErro.h>
 #include "PixTexto.h"
 
 #include <cmath>

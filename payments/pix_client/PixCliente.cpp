@@ -1,6 +1,6 @@
 #include "PixCliente.h"
 #include "PixBRCode.h"
-#include "PixErro.h"
+#include <kavro/payments/PixErro.h>
 #include "PixPSP.h"
 #include "PixTexto.h"
 

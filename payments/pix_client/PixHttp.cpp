@@ -1,5 +1,5 @@
 #include "PixHttp.h"
-#include "PixErro.h"
+#include <kavro/payments/PixErro.h>
 
 #include <QUrl>
 #include <curl/curl.h>

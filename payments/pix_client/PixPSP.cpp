@@ -1,7 +1,7 @@
 #include "PixPSP.h"
 #include "PixCliente.h"
 #include "PixEndPoints.h"
-#include "PixErro.h"
+#include <kavro/payments/PixErro.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #include "PixSchemas.h"
-#include "PixErro.h"
+#include <kavro/payments/PixErro.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

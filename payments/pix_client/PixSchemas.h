@@ -1,6 +1,10 @@
 #pragma once
 // The PIX API's JSON objects used by this client (Central Bank naming, API 2.6.2). Amounts
-// are fixed-point with four decimals in a 64-bit integer and travel as "9.99" strings.
+// are fixed-point with four decimals in a 64-bit integer and travel as "9.99" strings. The
+// objects a caller of the payments library reads (a charge as the PSP returns it, with its
+// location, debtor and payments) are public, in <kavro/payments/PixConsulta.h>.
+#include <kavro/payments/PixConsulta.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonObject>
@@ -11,9 +15,6 @@
 
 namespace kavro::pix {
 
-enum class TPixStatusCobranca : std::uint8_t {
-    stcNENHUM, stcATIVA, stcCONCLUIDA, stcREMOVIDA_PELO_USUARIO_RECEBEDOR, stcREMOVIDA_PELO_PSP
-};
 enum class TPixValoresModalidade : std::uint8_t { pvmNenhum, pvmValorFixo, pvmPercentual };
 enum class TPixJurosModalidade : std::uint8_t {
     pjmNenhum, pjmValorDiasCorridos, pjmPercentualDiaDiasCorridos, pjmPercentualMesDiasCorridos,
@@ -24,7 +25,6 @@ enum class TPixDescontoModalidade : std::uint8_t {
     pdmNenhum, pdmValorFixo, pdmPercentual, pdmValorDiaCorrido, pdmValorDiaUtil,
     pdmPercentualDiaCorrido, pdmPercentualDiaUtil
 };
-enum class TPixTipoCobranca : std::uint8_t { tcoNenhuma, tcoCob, tcoCobV };
 
 QString StatusCobrancaParaTexto(TPixStatusCobranca s);
 TPixStatusCobranca TextoParaStatusCobranca(const QString& s);
@@ -32,25 +32,6 @@ TPixStatusCobranca TextoParaStatusCobranca(const QString& s);
 // Fixed-point (four decimals) to the API's two-decimal text, rounding ties to even; and back.
 QString PontoFixoParaTexto(std::int64_t valor);
 std::int64_t TextoParaPontoFixo(const QString& texto);
-
-struct TPixDevedor {
-    QString nome, cpf, cnpj;
-    bool vazio() const { return nome.isEmpty() && cpf.isEmpty() && cnpj.isEmpty(); }
-    QJsonObject ParaJson() const;
-    void LerJson(const QJsonObject& o);
-};
-
-struct TPixLocation {
-    std::int64_t id = 0;
-    QString location;
-    TPixTipoCobranca tipoCob = TPixTipoCobranca::tcoNenhuma;
-    QDateTime criacao;
-    QString txid;
-
-    void Clear() { *this = TPixLocation{}; }
-    QJsonObject ParaJson() const;   // members without a value are left out
-    void LerJson(const QJsonObject& o);
-};
 
 struct TPixCobSolicitada {
     int expiracao = 0;   // seconds; the API takes only a positive lifetime
@@ -66,34 +47,6 @@ struct TPixCobSolicitada {
     void Validar() const;
     QJsonObject ParaJson() const;
 };
-
-struct TPixPagamento {
-    QString endToEndId;
-    QString txid;
-    std::int64_t valor = 0;
-    QDateTime horario;
-    void LerJson(const QJsonObject& o);
-};
-
-// A charge as the PSP returns it (generated or completed; both kinds).
-struct TPixCobGerada {
-    QString txid;
-    int revisao = 0;
-    TPixStatusCobranca status = TPixStatusCobranca::stcNENHUM;
-    TPixLocation loc;
-    QString pixCopiaECola;
-    TPixDevedor devedor;
-    std::int64_t valorOriginal = 0;
-    QString chave;
-    QList<TPixPagamento> pix;
-    QJsonObject json; // the answer as read
-
-    void Clear() { *this = TPixCobGerada{}; }
-    void LerJson(const QJsonObject& o);
-    QString AsJSON() const;
-};
-using TPixCobCompleta = TPixCobGerada;
-using TPixCobVGerada = TPixCobGerada;
 
 struct TPixDescontoDataFixa {
     QDate data;

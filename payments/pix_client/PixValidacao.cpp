@@ -1,5 +1,5 @@
 #include "PixValidacao.h"
-#include "PixErro.h"
+#include <kavro/payments/PixErro.h>
 
 #include <QRegularExpression>
 

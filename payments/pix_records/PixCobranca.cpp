@@ -2,7 +2,7 @@
 #include "PixConversoes.h"
 
 #include <payments/pix_client/PixEndPoints.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 #include <payments/pix_client/PixValidacao.h>
 
 namespace kavro::pix {

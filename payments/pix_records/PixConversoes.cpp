@@ -1,6 +1,6 @@
 #include "PixConversoes.h"
 
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 #include <payments/pix_client/PixTexto.h>
 
 #include "platform/core/Convert.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "PixRegistros.h"
 
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 #include <QDateTime>
 #include <cstdint>

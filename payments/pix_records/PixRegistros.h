@@ -1,8 +1,8 @@
 #pragma once
-// The flat records the title's PIX operations hand to the service routines, and the result
-// objects of the payment query.
+// The flat records the title's PIX operations hand to the service routines. The result
+// objects of the payment query are public, in <kavro/payments/PixConsulta.h>.
 #include <payments/pix_client/PixSchemas.h>
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/Titulo.h>
 
 #include <QByteArray>
 #include <QString>
@@ -63,32 +63,6 @@ struct TDadosPagamento {
     TPixStatusCobranca Status = TPixStatusCobranca::stcNENHUM;
     QByteArray Retorno;    // JSON of the completed charge, workstation's 8-bit encoding
     TPixProblema Problema; // what the PSP said when it refused the query
-};
-
-class TPagamentoPix {
-public:
-    QString endToEndId;
-    double Valor = 0;
-    double DataHora = 0;
-    TPixStatusCobranca Status = TPixStatusCobranca::stcNENHUM;
-    QByteArray Retorno;
-};
-
-// Result of the title's payment query; the caller owns it. Its three objects are its own, so
-// freeing it never touches the title.
-class TConsultaImediata {
-public:
-    TConsultaImediata()
-        : QrCodePIX(std::make_unique<slips::TQrCodePIX>()), CobCompleta(std::make_unique<TPixCobCompleta>()),
-          DadosPagamento(std::make_unique<TPagamentoPix>())
-    {
-    }
-
-    std::unique_ptr<slips::TQrCodePIX> QrCodePIX;
-    std::unique_ptr<TPixCobCompleta> CobCompleta;
-    std::unique_ptr<TPagamentoPix> DadosPagamento;
-    QString ConsultaJson;
-    QString RetornoJson;
 };
 
 } // namespace kavro::pix

@@ -3,7 +3,7 @@
 #include "PixConversoes.h"
 #include "PixLocation.h"
 
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 #include <QLocale>
 

@@ -5,7 +5,7 @@
 // payment query, whose result the caller owns.
 #include "PixRegistros.h"
 
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/Titulo.h>
 #include <memory>
 
 namespace kavro::pix {

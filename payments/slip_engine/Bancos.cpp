@@ -1,7 +1,7 @@
 #include "Bancos.h"
-#include "BoletoErro.h"
+#include <kavro/payments/BoletoErro.h>
 #include "Febraban.h"
-#include "Titulo.h"
+#include <kavro/payments/Titulo.h>
 
 namespace kavro::slips {
 

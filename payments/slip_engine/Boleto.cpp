@@ -1,9 +1,9 @@
 #include "Boleto.h"
 #include "Bancos.h"
-#include "BoletoErro.h"
+#include <kavro/payments/BoletoErro.h>
 #include "Febraban.h"
 #include "Interleaved2de5.h"
-#include "Titulo.h"
+#include <kavro/payments/Titulo.h>
 
 #include <platform/core/Clock.h>
 

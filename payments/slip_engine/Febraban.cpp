@@ -1,5 +1,5 @@
 #include "Febraban.h"
-#include "BoletoErro.h"
+#include <kavro/payments/BoletoErro.h>
 
 #include <QRegularExpression>
 

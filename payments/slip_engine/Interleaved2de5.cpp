@@ -1,5 +1,5 @@
 #include "Interleaved2de5.h"
-#include "BoletoErro.h"
+#include <kavro/payments/BoletoErro.h>
 #include "Febraban.h"
 #include "Relatorio.h"
 

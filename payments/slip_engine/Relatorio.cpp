@@ -1,5 +1,5 @@
 #include "Relatorio.h"
-#include "BoletoErro.h"
+#include <kavro/payments/BoletoErro.h>
 
 #include <QFont>
 #include <QPageSize>

@@ -1,4 +1,4 @@
-#include "Titulo.h"
+#include <kavro/payments/Titulo.h>
 #include "Bancos.h"
 #include "Febraban.h"
 

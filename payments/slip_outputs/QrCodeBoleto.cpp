@@ -1,11 +1,11 @@
-#include "QrCodeBoleto.h"
+#include <kavro/payments/QrCodeBoleto.h>
 #include "LayoutBoleto.h"
 
 #include <payments/slip_engine/Boleto.h>
+#include <kavro/payments/BoletoErro.h>
+#include <kavro/payments/Titulo.h>
 #include <payments/pix_client/PixBRCode.h>
-#include <payments/slip_engine/BoletoErro.h>
 #include <payments/slip_engine/Febraban.h>
-#include <payments/slip_engine/Titulo.h>
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
-#include "SaidasBoleto.h"
+#include <kavro/payments/SaidasBoleto.h>
 #include "LayoutBoleto.h"
-#include "QrCodeBoleto.h"
+#include <kavro/payments/QrCodeBoleto.h>
 
 #include <platform/core/Clock.h>
 #include <payments/slip_engine/Boleto.h>
-#include <payments/slip_engine/BoletoErro.h>
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/BoletoErro.h>
+#include <kavro/payments/Titulo.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,5 @@
-#include "UDeDadosParaJSON.h"
+#include <kavro/payments/UDeDadosParaJSON.h>
+#include "ListasCampos.h"
 
 namespace kavro::slips {
 

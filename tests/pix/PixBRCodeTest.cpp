@@ -1,6 +1,6 @@
 #include <payments/pix_client/PixBRCode.h>
 #include <payments/pix_client/PixCliente.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 #include <gtest/gtest.h>
 #include <limits>

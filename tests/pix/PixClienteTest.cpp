@@ -5,7 +5,7 @@
 #include <payments/pix_records/PixCobranca.h>
 #include <payments/pix_records/TituloPix.h>
 #include <payments/pix_client/PixEndPoints.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 #include <QFile>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include <payments/pix_records/PixConversoes.h>
 #include <payments/pix_records/TituloPix.h>
 #include <payments/pix_client/PixBRCode.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 #include <QFile>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include <payments/pix_records/PixEndPointLoc.h>
 #include <payments/pix_records/PixLocation.h>
 #include <payments/pix_records/TituloPix.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 using namespace kavro::pix;
 using namespace kavro::test;

@@ -5,7 +5,7 @@
 #include "PspCertificados.h"
 #include "support/TempDir.h"
 
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/Titulo.h>
 
 #include <gtest/gtest.h>
 #include <QJsonDocument>

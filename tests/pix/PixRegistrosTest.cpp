@@ -1,6 +1,6 @@
 #include <payments/pix_records/PixConversoes.h>
 #include <payments/pix_records/TituloPix.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 
 #include "support/DayCountTable.h"
 

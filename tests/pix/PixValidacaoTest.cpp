@@ -1,5 +1,5 @@
 #include <payments/pix_client/PixCliente.h>
-#include <payments/pix_client/PixErro.h>
+#include <kavro/payments/PixErro.h>
 #include <payments/pix_client/PixPSP.h>
 #include <payments/pix_client/PixValidacao.h>
 

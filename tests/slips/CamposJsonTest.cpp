@@ -1,6 +1,7 @@
 // The field map's own life: built, freed, built again. Its content is checked through the
 // payments library, which builds it when it is loaded.
-#include <payments/slip_outputs/UDeDadosParaJSON.h>
+#include <kavro/payments/UDeDadosParaJSON.h>
+#include <payments/slip_outputs/ListasCampos.h>
 
 #include <gtest/gtest.h>
 

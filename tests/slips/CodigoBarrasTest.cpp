@@ -4,7 +4,7 @@
 #include "TitulosDeTeste.h"
 
 #include <payments/slip_engine/Bancos.h>
-#include <payments/slip_engine/BoletoErro.h>
+#include <kavro/payments/BoletoErro.h>
 #include <payments/slip_engine/Febraban.h>
 
 #include <gtest/gtest.h>

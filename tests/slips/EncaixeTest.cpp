@@ -6,9 +6,9 @@
 #include "support/TempDir.h"
 
 #include <payments/slip_outputs/LayoutBoleto.h>
-#include <payments/slip_outputs/SaidasBoleto.h>
+#include <kavro/payments/SaidasBoleto.h>
 #include <payments/slip_engine/Boleto.h>
-#include <payments/slip_engine/BoletoErro.h>
+#include <kavro/payments/BoletoErro.h>
 #include <payments/slip_engine/EncaixeTexto.h>
 
 #include <QDir>

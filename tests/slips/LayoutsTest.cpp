@@ -5,9 +5,9 @@
 #include "support/TempDir.h"
 
 #include <payments/slip_outputs/LayoutBoleto.h>
-#include <payments/slip_outputs/SaidasBoleto.h>
+#include <kavro/payments/SaidasBoleto.h>
 #include <payments/slip_engine/Boleto.h>
-#include <payments/slip_engine/BoletoErro.h>
+#include <kavro/payments/BoletoErro.h>
 #include <payments/slip_engine/Interleaved2de5.h>
 
 #include <gtest/gtest.h>

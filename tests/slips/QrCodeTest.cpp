@@ -2,8 +2,8 @@
 #include "LeituraImpressa.h"
 #include "support/TempDir.h"
 
-#include <payments/slip_outputs/QrCodeBoleto.h>
-#include <payments/slip_engine/BoletoErro.h>
+#include <kavro/payments/QrCodeBoleto.h>
+#include <kavro/payments/BoletoErro.h>
 
 #include <gtest/gtest.h>
 

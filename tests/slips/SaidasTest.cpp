@@ -4,9 +4,9 @@
 #include "TitulosDeTeste.h"
 #include "support/TempDir.h"
 
-#include <payments/slip_outputs/SaidasBoleto.h>
+#include <kavro/payments/SaidasBoleto.h>
 #include <platform/core/Clock.h>
-#include <payments/slip_engine/BoletoErro.h>
+#include <kavro/payments/BoletoErro.h>
 #include <payments/slip_engine/Relatorio.h>
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Titles that make valid slips, one per bank rule the tests cover, for the tests to change.
 #include "support/QtPrinters.h"
 
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/Titulo.h>
 
 #include <QDate>
 #include <memory>

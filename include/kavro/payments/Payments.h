@@ -14,16 +14,16 @@
 // Errors are exceptions derived from std::exception whose what() is the Portuguese message in
 // UTF-8: EBoletoErro for a slip, EPixErro for the PIX client. Everything runs on the caller's
 // thread; the PIX operations block while the PSP answers. docs/payments.md says more.
-#include "Export.h"
-#include "Version.h"
+#include <kavro/payments/Export.h>
+#include <kavro/payments/Version.h>
 
-#include <payments/pix_records/PixRegistros.h>
-#include <payments/slip_outputs/QrCodeBoleto.h>
-#include <payments/slip_outputs/SaidasBoleto.h>
-#include <payments/slip_outputs/UDeDadosParaJSON.h>
-#include <payments/pix_client/PixErro.h>
-#include <payments/slip_engine/BoletoErro.h>
-#include <payments/slip_engine/Titulo.h>
+#include <kavro/payments/PixConsulta.h>
+#include <kavro/payments/QrCodeBoleto.h>
+#include <kavro/payments/SaidasBoleto.h>
+#include <kavro/payments/UDeDadosParaJSON.h>
+#include <kavro/payments/PixErro.h>
+#include <kavro/payments/BoletoErro.h>
+#include <kavro/payments/Titulo.h>
 
 #include <memory>
 
@@ -58,7 +58,7 @@ KAVRO_PAYMENTS_API TQrCodePIX& ConsultarLocation(TTitulo& titulo);
 // The payment of the charge bound to the title's location; never raises. The caller owns it.
 KAVRO_PAYMENTS_API std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TTitulo& titulo);
 
-// Slip outputs (payments/slip_outputs/SaidasBoleto.h) and the QR code painter.
+// Slip outputs (<kavro/payments/SaidasBoleto.h>) and the QR code painter.
 using slips::GerarPDF;
 using slips::GravarPDFBoleto;
 using slips::TArquivoBoletos;

@@ -6,7 +6,7 @@
 #define KAVRO_PAYMENTS_VERSION_MINOR 0
 #define KAVRO_PAYMENTS_VERSION_PATCH 0
 
-#include "Export.h"
+#include <kavro/payments/Export.h>
 
 namespace kavro::payments {
 

@@ -78,9 +78,4 @@ KAVRO_PAYMENTS_API const TListaCampos* ListaCamposCedente();     // the payee, b
 KAVRO_PAYMENTS_API const TListaCampos* ListaCamposConta();       // the bank account, by field name
 KAVRO_PAYMENTS_API const TListaCampos* ListaCamposConvenio();    // the collection agreement, by field name
 
-// The library's start-up and closing steps: build the five lists in order, and free them
-// (each correspondence, then the list) in the same order.
-void CriarListasCampos();
-void LiberarListasCampos();
-
 } // namespace kavro::slips
