@@ -1,5 +1,5 @@
 #include "EncaixeTexto.h"
-#include "BoletoErro.h"
+#include <kavro/payments/BoletoErro.h>
 #include "Relatorio.h"
 
 #include <QFontMetricsF>

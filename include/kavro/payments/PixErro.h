@@ -22,7 +22,7 @@ private:
 // HTTP status where a reply was due, a token refused. Every other EPixErro is raised before any
 // request goes out (a setting or a value of the title refused), so a caller can tell a title
 // to correct from a PSP to try again.
-class EPixComunicacao : public EPixErro {
+class KAVRO_PAYMENTS_API EPixComunicacao : public EPixErro {
 public:
     using EPixErro::EPixErro;
 };
