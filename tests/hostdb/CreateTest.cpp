@@ -212,7 +212,7 @@ TEST(HostDbSettings, AFileThatCannotServeIsRefusedNamingItAndWhatIsWrong)
     for (const Case& c : {Case{"pasta.ini", "é uma pasta, não um arquivo"},
                           Case{"lixo.ini", "não é um arquivo de configuração: a linha 2 não tem a forma NOME=valor"},
                           Case{"nulo.ini", "não é um arquivo de configuração: a linha 1 não tem a forma NOME=valor"},
-                          Case{"inexistente.ini", "não pode ser lido (No such file or directory)"}}) {
+                          Case{"inexistente.ini", "não pode ser lido: o arquivo ou a pasta não existe (confira o caminho; a pasta acima dela precisa existir)"}}) {
         try {
             hostdb::Settings::read(tmp / c.file);
             ADD_FAILURE() << c.file << " was read";
@@ -275,7 +275,7 @@ TEST(HostDbTool, SetWritesAHostSetting)
     EXPECT_EQ(queryText(db.get(), "select group_concat(value) from main.host_setting "
                                   "where name = 'clock_offset_seconds'"),
               "7200");
-    std::tie(status, output) = runTool("", "set '" + (tmp / "nada").string() + "' a 1");
+    std::tie(status, output) = runTool("", "set '" + (tmp / "nada").string() + "' clock_offset_seconds 1");
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("não é um banco de dados do host Kavro"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(tmp / "nada"));
