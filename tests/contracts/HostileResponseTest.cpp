@@ -3,7 +3,7 @@
 
 #include "RegisteredUnits.h"
 
-#include <platform/soap/SoapOperation.h>
+#include "soap_codec/SoapOperation.h"
 
 #include <gtest/gtest.h>
 

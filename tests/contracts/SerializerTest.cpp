@@ -5,7 +5,7 @@
 #include "RegisteredUnits.h"
 #include "SoapSupport.h"
 
-#include <platform/soap/SoapOperation.h>
+#include "soap_codec/SoapOperation.h"
 
 #include <gtest/gtest.h>
 

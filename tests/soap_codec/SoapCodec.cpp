@@ -1,7 +1,7 @@
 #include "SoapCodec.h"
 
-#include "SoapError.h"
-#include "XSValues.h"
+#include "platform/soap/SoapError.h"
+#include "platform/soap/XSValues.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // What the envelope writer and reader share: the SOAP 1.1 namespaces and the XML Schema lexical
 // forms of values.
 
-#include "SoapTypes.h"
+#include "platform/soap/SoapTypes.h"
 
 #include <QString>
 #include <QVariant>

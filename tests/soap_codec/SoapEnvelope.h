@@ -1,7 +1,7 @@
 #pragma once
 // The envelope writer and reader behind SoapOperation.
 
-#include "TRemotable.h"
+#include "platform/soap/TRemotable.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 #include "SoapOperation.h"
 
-#include "InvokableRegistry.h"
+#include "platform/soap/InvokableRegistry.h"
 #include "SoapEnvelope.h"
-#include "SoapError.h"
-#include "TypeRegistry.h"
+#include "platform/soap/SoapError.h"
+#include "platform/soap/TypeRegistry.h"
 
 namespace kavro::soap {
 

@@ -22,8 +22,8 @@
 // the wrong type, nesting deeper than 64 elements, DTDs and entity references. A SOAP fault is
 // raised as ERemotableException. Nothing half-read is ever returned.
 
-#include "InterfaceType.h"
-#include "TRemotable.h"
+#include "platform/soap/InterfaceType.h"
+#include "platform/soap/TRemotable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "SoapCodec.h"
 #include "SoapEnvelope.h"
-#include "SoapError.h"
+#include "platform/soap/SoapError.h"
 #include "SoapOperation.h"
-#include "TypeRegistry.h"
+#include "platform/soap/TypeRegistry.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
