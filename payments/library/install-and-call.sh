@@ -14,3 +14,10 @@ g++ -std=c++20 -fPIC "$source" -o "$prefix/caller" $(pkg-config --cflags --libs 
 LD_LIBRARY_PATH="$(pkg-config --variable=libdir kavro-payments)" \
   QT_QPA_PLATFORM=offscreen "$prefix/caller" "$prefix/boleto.pdf"
 pdftotext "$prefix/boleto.pdf" - | grep -q "34191.09123 34567.800056 71234.570001 9 10470000123456"
+# Every declared function, strictly compiled against the install alone: a declaration the
+# library does not export fails the link.
+# shellcheck disable=SC2046
+g++ -std=c++20 -fPIC -Wall -Wextra -pedantic -Werror "$(dirname "$source")/todas-as-funcoes.cpp" \
+  -o "$prefix/every-function" $(pkg-config --cflags --libs kavro-payments)
+LD_LIBRARY_PATH="$(pkg-config --variable=libdir kavro-payments)" \
+  QT_QPA_PLATFORM=offscreen "$prefix/every-function" > /dev/null

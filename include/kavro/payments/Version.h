@@ -2,7 +2,7 @@
 // The payments library's version. The major number changes whenever a caller built against an
 // older header could break (a type's layout, a removed or changed function); it is the shared
 // library's SONAME version. The build reads these three lines.
-#define KAVRO_PAYMENTS_VERSION_MAJOR 1
+#define KAVRO_PAYMENTS_VERSION_MAJOR 2
 #define KAVRO_PAYMENTS_VERSION_MINOR 0
 #define KAVRO_PAYMENTS_VERSION_PATCH 0
 
