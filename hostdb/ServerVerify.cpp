@@ -15,7 +15,7 @@ void invariant(PGconn* conn, const ShippingInvariant& check, VerifyReport& repor
 {
     pq::exec(conn, "savepoint kavro_verifica");
     try {
-        const pq::Result rows = pq::query(conn, check.server);
+        const pq::Result rows = pq::query(conn, check.server());
         const int found = PQntuples(rows.get());
         for (int row = 0; row < found && row < kListed; ++row)
             report.inconsistencies.push_back(std::string(check.description) + ": " + pq::text(rows, row, 0));

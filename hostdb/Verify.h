@@ -21,12 +21,14 @@ struct VerifyReport {
     bool clean() const { return damage.empty() && inconsistencies.empty(); }
 };
 
-// One shipping invariant: its description, and per dialect a query whose rows (one text column)
-// each name one offending box, record or item.
+// One shipping invariant: its description, and a query whose rows (one text column) each name
+// one offending box, record or item; the server's own text where the dialects differ.
 struct ShippingInvariant {
     const char* description;
     const char* sqlite;
-    const char* server;
+    const char* serverOnly = nullptr;
+
+    const char* server() const { return serverOnly ? serverOnly : sqlite; }
 };
 const std::vector<ShippingInvariant>& shippingInvariants();
 
