@@ -16,6 +16,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#define C_HOST_NAME "kavro_c_host"
+#include "c_host_support.h"
+
 static KavroDBSyncFn dbSync;
 static KavroExFImportaExpedicaoPedidoFn showScreen;
 static KavroLibExitFn libExit;
@@ -53,12 +56,6 @@ static void callLibExit(const char* call)
     returned();
 }
 
-static int fail(const char* what, const char* detail)
-{
-    fprintf(stderr, "kavro_c_host: %s: %s\n", what, detail ? detail : "");
-    return 1;
-}
-
 static int run(sqlite3* db, const char* sql)
 {
     char* error = NULL;
@@ -70,28 +67,6 @@ static int run(sqlite3* db, const char* sql)
     return 0;
 }
 
-/* The host's own connection, logged in through the host database's extension. */
-static sqlite3* openHost(const char* mainFile, const char* extension, const char* password)
-{
-    char uri[4096];
-    sqlite3* db = NULL;
-    char* error = NULL;
-    snprintf(uri, sizeof uri, "file:%s?user=KAVRO&password=%s", mainFile, password);
-    if (sqlite3_open_v2(uri, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, NULL) != SQLITE_OK) {
-        fail("sqlite3_open_v2", sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return NULL;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, NULL);
-    if (sqlite3_load_extension(db, extension, NULL, &error) != SQLITE_OK) {
-        fail("sqlite3_load_extension", error);
-        sqlite3_free(error);
-        sqlite3_close(db);
-        return NULL;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, NULL);
-    return db;
-}
 
 int main(int argc, char** argv)
 {

@@ -19,31 +19,17 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int fail(const char* what, const char* detail)
-{
-    fprintf(stderr, "kavro_c_host_unload: %s: %s\n", what, detail ? detail : "");
-    return 1;
-}
+#define C_HOST_NAME "kavro_c_host_unload"
+#include "c_host_support.h"
 
-static sqlite3* openHost(const char* mainFile, const char* extension, const char* password)
+
+/* The host's connection with the hand-over rows the module reads. */
+static sqlite3* openHostWithHandover(const char* mainFile, const char* extension, const char* password)
 {
-    char uri[4096];
-    sqlite3* db = NULL;
     char* error = NULL;
-    snprintf(uri, sizeof uri, "file:%s?user=KAVRO&password=%s", mainFile, password);
-    if (sqlite3_open_v2(uri, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, NULL) != SQLITE_OK) {
-        fail("sqlite3_open_v2", sqlite3_errmsg(db));
-        sqlite3_close(db);
+    sqlite3* db = openHost(mainFile, extension, password);
+    if (!db)
         return NULL;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, NULL);
-    if (sqlite3_load_extension(db, extension, NULL, &error) != SQLITE_OK) {
-        fail("sqlite3_load_extension", error);
-        sqlite3_free(error);
-        sqlite3_close(db);
-        return NULL;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, NULL);
     if (sqlite3_exec(db,
                      "insert into kavro.kavro_session (name, c_value, n_value) values "
                      "('*BDE*LANGUAGE', '1', 1), ('*BDE*DEFAULT COMPANY', '1', 2)",
@@ -98,7 +84,7 @@ int main(int argc, char** argv)
         return fail("uso", "kavro_c_host_unload MODULO ARQUIVO_PRINCIPAL EXTENSAO SENHA "
                            "(sair-com-telas TELAS | ciclos CICLOS TELAS)");
     }
-    db = openHost(argv[2], argv[3], argv[4]);
+    db = openHostWithHandover(argv[2], argv[3], argv[4]);
     if (!db)
         return 1;
     handle.connection = db;
