@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace kavro::db {
 
@@ -53,6 +54,13 @@ public:
     // its statements wrote stays written.
     virtual void beginGroup() {}
     virtual void endGroup() {}
+    // Whether runBlock can run a block's statements as one unit.
+    virtual bool runsBlocksWhole() const { return false; }
+    // Runs a block of statements prepared on this connection and bound, all or nothing, as one
+    // unit: a server gets them, with the transaction's start and end, in one round trip instead
+    // of one each. Each statement keeps its result for step() to read. On an error the block is
+    // undone and the first statement's error raised, as beginBlock, step and rollbackBlock would.
+    virtual void runBlock(std::span<DriverStatement* const> /*statements*/) {}
 };
 
 } // namespace kavro::db

@@ -187,6 +187,10 @@ void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectR
 {
     DriverConnection& connection = *prepared.connection;
     const bool block = hasStatementAfter(prepared, 0);
+    if (block && prepared.complete && connection.runsBlocksWhole()) {
+        runWhole(prepared, values, collectRows);
+        return;
+    }
     if (block)
         connection.beginBlock();
     try {
@@ -213,6 +217,30 @@ void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectR
         }
         throw;
     }
+    if (LockGroup* group = database().lockGroup())
+        group->statementEnded();
+}
+
+// A block whose statements are all prepared, run as one unit by the driver. (The first run of a
+// text goes statement by statement: a statement is prepared only once those before it have run.)
+void Query::runWhole(Prepared& prepared, const QVariantHash& values, bool collectRows)
+{
+    std::vector<DriverStatement*> statements;
+    for (const auto& statement : prepared.statements)
+        statements.push_back(statement.get());
+    try {
+        for (DriverStatement* statement : statements)
+            bind(prepared, *statement, values);
+        prepared.connection->runBlock(statements);
+        if (collectRows)
+            fetchRows(*statements.back());
+    } catch (...) {
+        for (DriverStatement* statement : statements)
+            statement->reset();
+        throw;
+    }
+    for (DriverStatement* statement : statements)
+        statement->reset();
     if (LockGroup* group = database().lockGroup())
         group->statementEnded();
 }

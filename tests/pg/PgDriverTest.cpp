@@ -232,6 +232,79 @@ TEST_F(PgDriver, ABlockIsAllOrNothingInATransactionOfItsOwn)
     EXPECT_EQ(adminColumn("select count(*) from public.registro"), QStringList{"2"});
 }
 
+// A block runs statement by statement the first time (a statement is prepared once those before
+// it have run); from then on it is sent whole: one round trip, the protocol's one Sync, and still
+// all or nothing, in a transaction of its own or in the host's.
+TEST_F(PgDriver, APreparedBlockIsSentWholeAndStaysAllOrNothing)
+{
+    pgExec(adminConn.get(), "create table public.registro (n int primary key)");
+    // a duplicate of this table is found only at the commit
+    pgExec(adminConn.get(), "create table public.adiado (n int unique deferrable initially deferred)");
+    pgExec(adminConn.get(), "grant all on public.registro, public.adiado to " + server.role());
+    database.attach(&handle);
+    auto block = query("insert into public.registro values (:a);\ninsert into public.adiado values (:b);\n"
+                       "insert into public.registro values (:b);\nselect count(*) n from public.registro");
+    const auto run = [&](int a, int b) -> QString {
+        block->close();
+        block->setParam("a", a);
+        block->setParam("b", b);
+        try {
+            block->open();
+        } catch (const db::EDatabaseError& e) {
+            return e.sqlState();
+        }
+        return block->fieldByName("n").asString();
+    };
+    const auto registro = [&] { return adminOne("select string_agg(n::text, ',' order by n) from public.registro"); };
+    EXPECT_EQ(run(1, 2), "2");
+
+    // what the client sends for the second run, as libpq traces it
+    test::TempDir dir;
+    const std::string tracePath = (dir.path() / "protocolo.txt").string();
+    FILE* trace = std::fopen(tracePath.c_str(), "w");
+    ASSERT_NE(trace, nullptr);
+    PQtrace(host.get(), trace);
+    EXPECT_EQ(run(3, 4), "4");
+    PQuntrace(host.get());
+    std::fclose(trace);
+    std::ifstream traced(tracePath);
+    int syncs = 0;
+    for (std::string line; std::getline(traced, line);)
+        syncs += line.find("\tF\t") != std::string::npos && line.find("Sync") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(syncs, 1) << "one round trip for the whole block";
+    EXPECT_EQ(registro(), "1,2,3,4");
+
+    struct Case {
+        int a, b;
+        const char* why;
+    };
+    const std::vector<Case> failing = {
+        {5, 2, "the duplicate found at the commit"},
+        {5, 5, "the duplicate of the third statement"},
+        {1, 6, "the duplicate of the first statement"},
+    };
+    for (const Case& c : failing) {
+        EXPECT_EQ(run(c.a, c.b), "23505") << c.why;
+        EXPECT_EQ(PQtransactionStatus(host.get()), PQTRANS_IDLE) << c.why;
+        EXPECT_EQ(registro(), "1,2,3,4") << c.why;
+    }
+    EXPECT_EQ(adminOne("select string_agg(n::text, ',' order by n) from public.adiado"), "2,4");
+
+    // inside a transaction the host opened, it is a part of it that it can undo
+    exec("begin");
+    EXPECT_EQ(run(5, 5), "23505");
+    EXPECT_EQ(PQtransactionStatus(host.get()), PQTRANS_INTRANS);
+    EXPECT_EQ(run(5, 6), "6");
+    EXPECT_EQ(column("select string_agg(n::text, ',' order by n) from public.registro"), QStringList{"1,2,3,4,5,6"});
+    exec("rollback");
+    EXPECT_EQ(registro(), "1,2,3,4");
+
+    // a connection lost meanwhile
+    pgColumn(adminConn.get(), "select pg_terminate_backend(" + std::to_string(PQbackendPID(host.get())) + ")");
+    EXPECT_EQ(run(7, 8), "08006");
+    EXPECT_EQ(registro(), "1,2,3,4");
+}
+
 TEST_F(PgDriver, ARowHeldLongerThanTheLockTimeOutReadsAsBusyAndTheBlockLeavesNothing)
 {
     pgExec(adminConn.get(), "create table public.registro (n int primary key, quem text)");

@@ -16,7 +16,7 @@ EDatabaseError unavailable(const char* what)
                               .arg(QLatin1StringView(kLibrary), QString::fromLocal8Bit(what)));
 }
 
-// Loads the library and every function; throws when any is missing. The library stays loaded
+// Loads the library and every function; throws when a required one is missing. The library stays loaded
 // for the life of the process (libpq keeps global state of its own, TLS among it).
 PgApi load()
 {
@@ -28,7 +28,9 @@ PgApi load()
     api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                        \
     if (!api.name)                                                                                 \
         throw unavailable("função " #name " ausente");
+#define KAVRO_PG_OPTIONAL_FUNCTION(name) api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));
 #include "PgApiFunctions.inc"
+#undef KAVRO_PG_OPTIONAL_FUNCTION
 #undef KAVRO_PG_FUNCTION
     return api;
 }

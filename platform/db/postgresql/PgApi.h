@@ -11,8 +11,16 @@ namespace kavro::db {
 
 struct PgApi {
 #define KAVRO_PG_FUNCTION(name) decltype(&::name) name;
+#define KAVRO_PG_OPTIONAL_FUNCTION(name) decltype(&::name) name; // null when the library lacks it
 #include "PgApiFunctions.inc"
+#undef KAVRO_PG_OPTIONAL_FUNCTION
 #undef KAVRO_PG_FUNCTION
+
+    bool hasPipelineMode() const
+    {
+        return PQenterPipelineMode && PQexitPipelineMode && PQgetResult && PQpipelineSync && PQsendQueryParams
+               && PQsendQueryPrepared;
+    }
 };
 
 // The functions, from the library loaded on the first call; raises EDatabaseError in Portuguese

@@ -125,21 +125,49 @@ public:
                        pq().PQgetlength(result_.get(), row_, column), dateStyle_);
     }
 
+    // Queues the statement with its bound values in the connection's pipeline; false when libpq
+    // refused to (its error message says why).
+    bool send()
+    {
+        const Bound bound(params_);
+        return pq().PQsendQueryPrepared(connection_.get(), name_.constData(), bound.count(), bound.values.data(),
+                                        bound.lengths.data(), bound.formats.data(), 0)
+               == 1;
+    }
+
+    // The statement's result, as a pipeline received it.
+    void take(Result result)
+    {
+        result_ = std::move(result);
+        row_ = -1;
+        dateStyle_ = QString::fromLatin1(pq().PQparameterStatus(connection_.get(), "DateStyle"));
+    }
+
 private:
+    // The bound values as libpq takes them; they point into the parameters.
+    struct Bound {
+        explicit Bound(const std::vector<PgParam>& params)
+            : values(params.size()), lengths(params.size()), formats(params.size())
+        {
+            for (std::size_t i = 0; i < params.size(); ++i) {
+                values[i] = params[i].null ? nullptr : params[i].data.constData();
+                lengths[i] = int(params[i].data.size());
+                formats[i] = params[i].binary ? 1 : 0;
+            }
+        }
+        int count() const { return int(values.size()); }
+
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+    };
+
     void execute()
     {
-        const int count = int(params_.size());
-        std::vector<const char*> values(count);
-        std::vector<int> lengths(count), formats(count);
-        for (int i = 0; i < count; ++i) {
-            values[i] = params_[i].null ? nullptr : params_[i].data.constData();
-            lengths[i] = int(params_[i].data.size());
-            formats[i] = params_[i].binary ? 1 : 0;
-        }
+        const Bound bound(params_);
         PGconn* conn = connection_.get();
-        result_ = check(conn, pq().PQexecPrepared(conn, name_.constData(), count, values.data(), lengths.data(), formats.data(), 0));
-        row_ = -1;
-        dateStyle_ = QString::fromLatin1(pq().PQparameterStatus(conn, "DateStyle"));
+        take(check(conn, pq().PQexecPrepared(conn, name_.constData(), bound.count(), bound.values.data(),
+                                             bound.lengths.data(), bound.formats.data(), 0)));
     }
 
     PgConnection& connection_;
@@ -263,6 +291,89 @@ void PgConnection::rollbackBlock()
         exec("RELEASE SAVEPOINT kavro_block");
     }
     deallocateStale();
+}
+
+bool PgConnection::runsBlocksWhole() const
+{
+    return pq().hasPipelineMode();
+}
+
+// The block in libpq's pipeline mode: the start of the transaction (a savepoint inside the host's
+// own), every statement and the commit are sent at once, and the server answers them in order.
+// Once one fails the server skips the rest up to the pipeline's end, the commit included; the
+// transaction is then rolled back as a block run statement by statement would be.
+void PgConnection::runBlock(std::span<DriverStatement* const> statements)
+{
+    deallocateStale();
+    const bool own = pq().PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (pq().PQenterPipelineMode(conn_) != 1)
+        throw serverError(conn_, nullptr);
+    const auto command = [this](const char* sql) {
+        return pq().PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    bool queued = command(own ? "BEGIN ISOLATION LEVEL READ COMMITTED" : "SAVEPOINT kavro_block");
+    for (DriverStatement* statement : statements)
+        queued = queued && static_cast<PgStatement*>(statement)->send();
+    queued = queued && command(own ? "COMMIT" : "RELEASE SAVEPOINT kavro_block");
+    // what was queued runs up to the end of the pipeline whatever happened, so that the answers
+    // can be read and the pipeline left
+    if (pq().PQpipelineSync(conn_) != 1) {
+        EDatabaseError error = serverError(conn_, nullptr);
+        pq().PQexitPipelineMode(conn_);
+        throw error;
+    }
+
+    // the answers: one result per command, each followed by a null, then the pipeline's end
+    const std::size_t commands = statements.size() + 2;
+    Result failed; // the first command's error; the commands after it were skipped
+    bool rolledBack = false;
+    std::size_t index = 0;
+    for (;;) {
+        Result result(pq().PQgetResult(conn_));
+        if (!result) {
+            if (pq().PQstatus(conn_) == CONNECTION_BAD)
+                throw serverError(conn_, failed.get());
+            if (++index > commands)
+                break; // nothing more will come: no end was queued
+            continue;
+        }
+        const ExecStatusType status = pq().PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_PIPELINE_ABORTED)
+            continue;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (!failed)
+                failed = std::move(result);
+        } else if (index >= 1 && index <= statements.size()) {
+            static_cast<PgStatement*>(statements[index - 1])->take(std::move(result));
+        } else if (index == commands - 1) {
+            rolledBack = qstrcmp(pq().PQcmdStatus(result.get()), "ROLLBACK") == 0;
+        }
+    }
+    if (pq().PQexitPipelineMode(conn_) != 1)
+        throw serverError(conn_, failed.get());
+    if (!failed && !rolledBack && queued)
+        return;
+    // a failed transaction (or savepoint) is still open: it is undone, the block's error reported
+    if (pq().PQtransactionStatus(conn_) != PQTRANS_IDLE || !own) {
+        try {
+            if (own) {
+                exec("ROLLBACK");
+            } else {
+                exec("ROLLBACK TO SAVEPOINT kavro_block");
+                exec("RELEASE SAVEPOINT kavro_block");
+            }
+        } catch (const EDatabaseError&) {
+            // the block's own error is the one to report
+        }
+    }
+    deallocateStale();
+    if (failed)
+        raiseServerError(conn_, failed.get());
+    if (rolledBack)
+        throw EDatabaseError(QStringLiteral("O servidor de banco de dados desfez a transação em vez de confirmá-la."));
+    throw serverError(conn_, nullptr);
 }
 
 void PgConnection::discardStatement(const QByteArray& name)

@@ -12,7 +12,8 @@ namespace kavro::db {
 // A connection over libpq. An owned connection is closed with this object; a borrowed one (a
 // host's handle) is left open, in the state the host gave it. Statements are prepared on the
 // server once and kept until their query lets them go; a block of statements runs in a
-// transaction of its own (a savepoint when the host has one open).
+// transaction of its own (a savepoint when the host has one open), sent whole in one round trip
+// once its statements are prepared.
 class PgConnection final : public DriverConnection {
 public:
     // Refuses a connection that is not open or does not speak UTF-8 (the owned one is closed).
@@ -26,6 +27,8 @@ public:
     void beginBlock() override;
     void commitBlock() override;
     void rollbackBlock() override;
+    bool runsBlocksWhole() const override;
+    void runBlock(std::span<DriverStatement* const> statements) override;
 
     pg_conn* get() const { return conn_; }
     // Deallocates a prepared statement on the server, at once or, inside a failed transaction
