@@ -40,7 +40,7 @@ grant execute on function kavro.sessao(), kavro.prepara_clausula_in(), kavro.sys
 
 grant select (sequencial_pedido, sequencial_romaneio, codigo_empresa, situacao, codigo_cliente)
     on kavro_ven.pedido to @papel@;
-grant select (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade)
+grant select (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade, quantidade_expedida)
     on kavro_ven.item_pedido to @papel@;
 grant select on kavro_ven.produto to @papel@;
 grant select (sequencial_item_pedido, numero_caixa, peso, tara), insert, delete

@@ -304,6 +304,7 @@ void TF_ImportaExpedicaoPedido::buildQueries()
     Q_Estornar = query("Q_Estornar");
     Q_ItensPedido = query("Q_ItensPedido");
     Q_CodigoProduto = query("Q_CodigoProduto");
+    selectionClear_ = query("LimpaClausulaIn");
 }
 
 void TF_ImportaExpedicaoPedido::connectHandlers()

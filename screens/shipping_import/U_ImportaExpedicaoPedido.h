@@ -105,6 +105,8 @@ private:
     db::Query* Q_ItensPedido = nullptr;
     // The code of a product, for the mark of a box of a product the order does not have.
     db::Query* Q_CodigoProduto = nullptr;
+    // Empties the selection table; kept, as the others, so that a server keeps it prepared.
+    db::Query* selectionClear_ = nullptr;
 
     // An accepted box, named by the tag of its memo line: its product and its weights.
     struct CheckedBox {

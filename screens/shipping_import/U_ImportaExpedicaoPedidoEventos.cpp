@@ -213,9 +213,7 @@ void TF_ImportaExpedicaoPedido::refreshExpedicao()
 
 void TF_ImportaExpedicaoPedido::clearSelection()
 {
-    db::Query limpa(dataBase());
-    limpa.setStatement(shippingStatement("LimpaClausulaIn"));
-    limpa.execSQL();
+    selectionClear_->execSQL();
 }
 
 void TF_ImportaExpedicaoPedido::forgetChecks()

@@ -72,7 +72,7 @@ TEST_F(ServerPlans, AFreshDatabaseReadsAnOrdersShippedBoxesAsAnAnalysedOneDoes)
 {
     shipEveryBox();
     const QStringList fresh = plans();
-    ASSERT_EQ(fresh.size(), 4) << "the summary, the items, and the reversal's lock and delete";
+    ASSERT_EQ(fresh.size(), 3) << "the summary, and the reversal's lock and delete (the items read their totals)";
     for (const QString& plan : fresh) {
         EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan on item_pedido_lote"))) << plan.toStdString();
         EXPECT_TRUE(plan.contains(QStringLiteral("using item_pedido_lote_item on item_pedido_lote"))) << plan.toStdString();
