@@ -295,7 +295,9 @@ void PgConnection::rollbackBlock()
 
 bool PgConnection::runsBlocksWhole() const
 {
-    return pq().hasPipelineMode();
+    // a host's connection in non-blocking mode would need the pipeline flushed by hand: its
+    // blocks go statement by statement, as PQexec ignores that mode
+    return pq().hasPipelineMode() && pq().PQisnonblocking(conn_) == 0;
 }
 
 // The block in libpq's pipeline mode: the start of the transaction (a savepoint inside the host's
