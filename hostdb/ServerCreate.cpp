@@ -141,6 +141,25 @@ bool tried(PGconn* conn, const std::string& sql)
     }
 }
 
+
+// Statistics for the planner from the start, rather than whenever autovacuum comes round: until
+// then every table looks nearly empty to it. A table still empty (the shipped boxes, at first)
+// is left never analysed. The planner then takes it for a table of some pages and reaches it by
+// its indexes; statistics that said "empty" had it read the whole table instead, in the plans
+// each workstation keeps for its prepared statements and the functions' own, while every
+// shipment made the table larger.
+void analyzeTablesWithRows(PGconn* conn)
+{
+    const pq::Result tables = pq::query(conn, "select format('%I.%I', n.nspname, c.relname) "
+                                              "  from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                              " where c.relkind = 'r' and n.nspname like 'kavro%' order by 1");
+    for (int row = 0; row < PQntuples(tables.get()); ++row) {
+        const std::string table = pq::text(tables, row, 0);
+        if (PQntuples(pq::query(conn, "select 1 from " + table + " limit 1").get()) > 0)
+            pq::exec(conn, "analyze " + table);
+    }
+}
+
 } // namespace
 
 ServerCreated create(const std::string& conninfo, const ServerCreateOptions& options)
@@ -183,10 +202,8 @@ ServerCreated create(const std::string& conninfo, const ServerCreateOptions& opt
     if (data)
         copyDataSets(conn, data->get());
     pq::exec(conn, "commit");
-    // Statistics for the planner from the start, rather than whenever autovacuum comes round:
-    // until then every table looks nearly empty to it.
     if (data)
-        pq::exec(conn, "analyze");
+        analyzeTablesWithRows(conn);
     return created;
 }
 

@@ -81,3 +81,18 @@ TEST_F(ServerPlans, AFreshDatabaseReadsAnOrdersShippedBoxesAsAnAnalysedOneDoes)
     pgExec(adminConn.get(), "vacuum analyze kavro_ven.item_pedido_lote");
     EXPECT_EQ(fresh, plans());
 }
+
+// A workstation prepares its statements once and keeps their plans. One made while the shipped-box
+// table is still empty, as at a new host database's first shipments, must still reach the table by
+// its index: a plan that reads the whole table would be kept while every shipment makes it larger.
+TEST_F(ServerPlans, APlanMadeWhileNoBoxIsShippedYetReadsTheShippedBoxesByTheirIndex)
+{
+    pgExec(adminConn.get(), "set plan_cache_mode = force_generic_plan");
+    const QString summary = shipping::shippingStatement("Q_Expedicao")
+                                .textFor(db::Dialect::PostgreSQL)
+                                .replace(QStringLiteral(":sequencial_pedido"), QStringLiteral("$1"));
+    pgExec(adminConn.get(), "prepare resumo (numeric) as " + summary.toStdString());
+    const QString plan = adminColumn("explain (costs off) execute resumo (" + std::to_string(kOrder) + ")").join('\n');
+    EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan on item_pedido_lote"))) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QStringLiteral("on item_pedido_lote"))) << plan.toStdString();
+}
