@@ -41,75 +41,72 @@ bool IdLocationNumerico(const QString& texto, qlonglong& numero)
     return ok;
 }
 
+// What the three routines that make a charge or a location share: with generation off the title's
+// PIX data is cleared; otherwise `emitir` works from the title's settings and charge.
+template <typename Emitir>
+slips::TQrCodePIX& Gerar(slips::TTitulo& titulo, Emitir emitir)
+{
+    slips::TQrCodePIX& qr = titulo.QRCodePix();
+    slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
+    titulo.UltimoErroPix.clear();
+    if (e.Gerar != 1) {
+        qr.Limpar();
+        return qr;
+    }
+    const TConfiguracaoPix configuracao = ConfiguracaoDoTitulo(e);
+    const TCobranca cobranca = CobrancaDoTitulo(e);
+    emitir(configuracao, cobranca, qr, e);
+    return qr;
+}
+
 } // namespace
 
 slips::TQrCodePIX& GerarCobrancaImediataPix(slips::TTitulo& titulo)
 {
-    slips::TQrCodePIX& qr = titulo.QRCodePix();
-    slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
-    titulo.UltimoErroPix.clear();
-    if (e.Gerar != 1) {
-        qr.Limpar();
-        return qr;
-    }
-    const TConfiguracaoPix configuracao = ConfiguracaoDoTitulo(e);
-    const TCobranca cobranca = CobrancaDoTitulo(e);
-    qr.QrCode.clear();
-    e.TXID.clear();
-    CopiarResultado(EmitirCobrancaImediata(configuracao, cobranca), titulo);
-    return qr;
+    return Gerar(titulo, [&](const TConfiguracaoPix& configuracao, const TCobranca& cobranca, slips::TQrCodePIX& qr,
+                             slips::TEmissaoQrCode& e) {
+        qr.QrCode.clear();
+        e.TXID.clear();
+        CopiarResultado(EmitirCobrancaImediata(configuracao, cobranca), titulo);
+    });
 }
 
 slips::TQrCodePIX& GerarCobrancaPix(slips::TTitulo& titulo)
 {
-    slips::TQrCodePIX& qr = titulo.QRCodePix();
-    slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
-    titulo.UltimoErroPix.clear();
-    if (e.Gerar != 1) {
-        qr.Limpar();
-        return qr;
-    }
-    const TConfiguracaoPix configuracao = ConfiguracaoDoTitulo(e);
-    const TCobranca cobranca = CobrancaDoTitulo(e);
-    if (!cobranca.QR_TXID.isEmpty()) {
-        // A new charge that cannot go out raises here, before the old one is withdrawn, so the
-        // title never ends up with no charge at all.
-        (void)CobrancaComVencimentoSolicitada(cobranca);
-        // The new charge replaces the old one; a withdrawal that fails must not stop it.
-        try {
-            CancelarCobrancaComVencimento(configuracao, cobranca);
-        } catch (const std::exception&) {
+    return Gerar(titulo, [&](const TConfiguracaoPix& configuracao, const TCobranca& cobranca, slips::TQrCodePIX&,
+                             slips::TEmissaoQrCode& e) {
+        if (!cobranca.QR_TXID.isEmpty()) {
+            // A new charge that cannot go out raises here, before the old one is withdrawn, so the
+            // title never ends up with no charge at all.
+            (void)CobrancaComVencimentoSolicitada(cobranca);
+            // The new charge replaces the old one; a withdrawal that fails must not stop it.
+            try {
+                CancelarCobrancaComVencimento(configuracao, cobranca);
+            } catch (const std::exception&) {
+            }
         }
-    }
-    e.TXID.clear();
-    CopiarResultado(EmitirCobrancaComVencimento(configuracao, cobranca), titulo);
-    return qr;
+        e.TXID.clear();
+        CopiarResultado(EmitirCobrancaComVencimento(configuracao, cobranca), titulo);
+    });
 }
 
 slips::TQrCodePIX& GerarLocationPix(slips::TTitulo& titulo)
 {
-    slips::TQrCodePIX& qr = titulo.QRCodePix();
-    slips::TEmissaoQrCode& e = titulo.EmissaoQrCode();
-    titulo.UltimoErroPix.clear();
-    if (e.Gerar != 1) {
-        qr.Limpar();
-        return qr;
-    }
-    const TConfiguracaoPix configuracao = ConfiguracaoDoTitulo(e);
-    const TCobranca cobranca = CobrancaDoTitulo(e);
-    qr.IdTX = e.TXID;
-    if (cobranca.QR_IDLOCATION.trimmed().isEmpty()) {
-        e.TXID.clear();
-        CopiarResultado(EmitirLocationPix(configuracao, cobranca), titulo);
-    } else {
-        const TDadosQrCode d = RecuperarQrCodeLocation(configuracao, cobranca);
-        qr.QrCode = d.QrCode;
-        qr.idLocation = d.idLocation;
-        qr.Location = d.Location;
-        if (!d.IdTX.trimmed().isEmpty())
-            qr.IdTX = d.IdTX;
-    }
-    return qr;
+    return Gerar(titulo, [&](const TConfiguracaoPix& configuracao, const TCobranca& cobranca, slips::TQrCodePIX& qr,
+                             slips::TEmissaoQrCode& e) {
+        qr.IdTX = e.TXID;
+        if (cobranca.QR_IDLOCATION.trimmed().isEmpty()) {
+            e.TXID.clear();
+            CopiarResultado(EmitirLocationPix(configuracao, cobranca), titulo);
+        } else {
+            const TDadosQrCode d = RecuperarQrCodeLocation(configuracao, cobranca);
+            qr.QrCode = d.QrCode;
+            qr.idLocation = d.idLocation;
+            qr.Location = d.Location;
+            if (!d.IdTX.trimmed().isEmpty())
+                qr.IdTX = d.IdTX;
+        }
+    });
 }
 
 slips::TQrCodePIX& ConsultarLocation(slips::TTitulo& titulo)

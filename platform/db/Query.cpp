@@ -185,12 +185,20 @@ void Query::bind(const Prepared& prepared, DriverStatement& statement, const QVa
 
 void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectRows)
 {
-    DriverConnection& connection = *prepared.connection;
     const bool block = hasStatementAfter(prepared, 0);
-    if (block && prepared.complete && connection.runsBlocksWhole()) {
+    if (block && prepared.complete && prepared.connection->runsBlocksWhole())
         runWhole(prepared, values, collectRows);
-        return;
-    }
+    else
+        runEach(prepared, values, collectRows, block);
+    if (LockGroup* group = database().lockGroup())
+        group->statementEnded();
+}
+
+// The statements one by one, each prepared when the run reaches it; a block between beginBlock
+// and commitBlock.
+void Query::runEach(Prepared& prepared, const QVariantHash& values, bool collectRows, bool block)
+{
+    DriverConnection& connection = *prepared.connection;
     if (block)
         connection.beginBlock();
     try {
@@ -217,8 +225,6 @@ void Query::runAll(Prepared& prepared, const QVariantHash& values, bool collectR
         }
         throw;
     }
-    if (LockGroup* group = database().lockGroup())
-        group->statementEnded();
 }
 
 // A block whose statements are all prepared, run as one unit by the driver. (The first run of a
@@ -241,8 +247,6 @@ void Query::runWhole(Prepared& prepared, const QVariantHash& values, bool collec
     }
     for (DriverStatement* statement : statements)
         statement->reset();
-    if (LockGroup* group = database().lockGroup())
-        group->statementEnded();
 }
 
 void Query::fetchRows(DriverStatement& statement)

@@ -105,6 +105,7 @@ private:
     bool hasStatementAfter(const Prepared& prepared, std::size_t index) const;
     void bind(const Prepared& prepared, DriverStatement& statement, const QVariantHash& values) const;
     void runAll(Prepared& prepared, const QVariantHash& values, bool collectRows);
+    void runEach(Prepared& prepared, const QVariantHash& values, bool collectRows, bool block);
     void runWhole(Prepared& prepared, const QVariantHash& values, bool collectRows);
     void fetchRows(DriverStatement& statement);
 

@@ -65,6 +65,12 @@ Result check(PGconn* conn, PGresult* raw)
     return result;
 }
 
+// COMMIT of a failed transaction answers ROLLBACK without an error: that is no success.
+EDatabaseError rolledBackAtCommit()
+{
+    return EDatabaseError(QStringLiteral("O servidor de banco de dados desfez a transação em vez de confirmá-la."));
+}
+
 QByteArray newStatementName()
 {
     // unique in the process, so statements of earlier attachments of the same host connection
@@ -272,10 +278,9 @@ void PgConnection::commitBlock()
         exec("RELEASE SAVEPOINT kavro_block");
         return;
     }
-    // COMMIT of a failed transaction answers ROLLBACK without an error: that is no success.
     const Result result = check(conn_, pq().PQexec(conn_, "COMMIT"));
     if (qstrcmp(pq().PQcmdStatus(result.get()), "ROLLBACK") == 0)
-        throw EDatabaseError(QStringLiteral("O servidor de banco de dados desfez a transação em vez de confirmá-la."));
+        throw rolledBackAtCommit();
 }
 
 void PgConnection::rollbackBlock()
@@ -359,13 +364,9 @@ void PgConnection::runBlock(std::span<DriverStatement* const> statements)
         return;
     // a failed transaction (or savepoint) is still open: it is undone, the block's error reported
     if (pq().PQtransactionStatus(conn_) != PQTRANS_IDLE || !own) {
+        blocks_.push_back(own);
         try {
-            if (own) {
-                exec("ROLLBACK");
-            } else {
-                exec("ROLLBACK TO SAVEPOINT kavro_block");
-                exec("RELEASE SAVEPOINT kavro_block");
-            }
+            rollbackBlock();
         } catch (const EDatabaseError&) {
             // the block's own error is the one to report
         }
@@ -374,7 +375,7 @@ void PgConnection::runBlock(std::span<DriverStatement* const> statements)
     if (failed)
         raiseServerError(conn_, failed.get());
     if (rolledBack)
-        throw EDatabaseError(QStringLiteral("O servidor de banco de dados desfez a transação em vez de confirmá-la."));
+        throw rolledBackAtCommit();
     throw serverError(conn_, nullptr);
 }
 
