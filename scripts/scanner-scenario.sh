@@ -3,20 +3,29 @@
 # xdotool with keys only: a hand scanner types each code and Enter, the operator has a keyboard
 # and no mouse. After each step the host database is read back; each step is pictured.
 #
-# Usage: scanner-scenario.sh [BUILD_DIR [PICTURES_DIR]]
+# Usage: scanner-scenario.sh [BUILD_DIR [PICTURES_DIR [SERVER]]]
 #   BUILD_DIR     the build folder (default: build beside this script's folder)
 #   PICTURES_DIR  where the pictures go (default: BUILD_DIR/scanner-scenario)
+#   SERVER        a PostgreSQL connection string whose user creates databases and roles (as
+#                 pg-test-cluster.sh prints it): the host database is made on that server, in a
+#                 database of its own dropped at the end, instead of in a folder
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 pictures="${2:-$build/scanner-scenario}"
+server="${3:-}"
 mkdir -p "$pictures"
 work="$(mktemp -d)"
 xvfb_pid=""
 host_pid=""
+database="kavro_cenario_$$"
 cleanup() {
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$server" ]; then
+    psql -X -q -d "$server" -c "drop database if exists $database with (force)" \
+      -c "drop role if exists ${database}_user" -c "drop role if exists $database" >/dev/null 2>&1 || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,9 +45,18 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export TZ=America/Sao_Paulo
 
-"$build/hostdb/kavro-hostdb" create "$work/host" --demo >/dev/null
-db="$work/host"
-sql() { sqlite3 -batch -noheader "$db/$1.db" "$2"; }
+# sql FILE QUERY: a query on one of the host's files (on a server, the schema of that name)
+if [ -n "$server" ]; then
+  psql -X -q -d "$server" -c "create database $database" >/dev/null
+  on_server="$server dbname=$database"
+  "$build/hostdb/kavro-hostdb" create --server "$on_server" --demo --settings "$work/kavro.ini" >/dev/null
+  sql() { psql -X -q -At -d "$on_server" -c "set search_path to $1" -c "$2"; }
+  host_arguments=(--server "$on_server" --settings "$work/kavro.ini")
+else
+  "$build/hostdb/kavro-hostdb" create "$work/host" --demo >/dev/null
+  sql() { sqlite3 -batch -noheader "$work/host/$1.db" "$2"; }
+  host_arguments=(--db "$work/host")
+fi
 
 title="Importar Expedição"
 # Waits until exactly N visible windows bear the screen's title (the screen, and a message box or
@@ -82,7 +100,7 @@ expect_sql() {
 }
 shipped="select numero_caixa from item_pedido_lote where sequencial_item_pedido in (1, 2) order by 1"
 
-"$build/host/kavro-host" --db "$db" >"$work/host.log" 2>&1 &
+"$build/host/kavro-host" "${host_arguments[@]}" >"$work/host.log" 2>&1 &
 host_pid=$!
 windows 1
 picture 01-aberta
