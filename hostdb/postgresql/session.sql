@@ -56,6 +56,36 @@ begin
 end
 $$;
 
+-- Empties one of the session's own temporary tables (the selection table, the shipment's scratch
+-- table). Truncating gives the table a new file: it rewrites the table's rows of pg_class, which
+-- every session of the server shares, tells every other session to forget what it knew of the
+-- table, and the session's prepared statements on it are planned again. With tens of
+-- workstations checking and shipping, that was a fifth of the server's work. Deleting writes
+-- nothing of the catalog, but no autovacuum visits a temporary table, so the deleted rows stay in
+-- its file, and every later scan reads past them. So the rows are deleted while the file is
+-- small, and the table is truncated once it has grown past 256 kB: a workstation shipping orders
+-- of 50 boxes truncates about once in 25 shipments, and a scan never reads more than 32 pages of
+-- deleted rows.
+create function kavro.esvazia_temporaria(tabela text) returns void
+    language plpgsql security invoker
+as $$
+declare
+    alvo regclass := pg_catalog.to_regclass(tabela);
+begin
+    if alvo is null or not exists (select 1
+                                     from pg_catalog.pg_class c
+                                    where c.oid = alvo
+                                      and c.relnamespace = pg_catalog.pg_my_temp_schema()) then
+        raise exception 'kavro.esvazia_temporaria: % não é uma tabela temporária desta sessão', tabela;
+    end if;
+    if pg_catalog.pg_relation_size(alvo) > 262144 then
+        execute pg_catalog.format('truncate %s', alvo);
+    else
+        execute pg_catalog.format('delete from %s', alvo);
+    end if;
+end
+$$;
+
 -- Hand-over rows of sessions that have ended: a key starts with its backend's process id, and no
 -- running backend has the id of a session that is over. The host clears them when it logs in.
 -- It runs with its owner's rights, so every name is qualified and pg_temp is searched last: a

@@ -27,7 +27,7 @@ public:
 
     void select(const QStringList& boxes) const
     {
-        pgExec(conn_.get(), "select kavro.prepara_clausula_in(); truncate pg_temp.clausula_in");
+        pgExec(conn_.get(), "select kavro.prepara_clausula_in(); select kavro.esvazia_temporaria('pg_temp.clausula_in')");
         for (const QString& box : boxes)
             pgExec(conn_.get(), "insert into pg_temp.clausula_in (caracter) values ('" + box.toStdString() + "')");
     }

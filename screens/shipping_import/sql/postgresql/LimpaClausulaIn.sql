@@ -1,5 +1,5 @@
--- The session's selection table emptied, made first when the session has none yet. Emptied by
--- truncation: a temporary table's deleted rows would stay in its file for the rest of the
--- session, as no autovacuum visits it, and every check would read past them.
+-- The session's selection table emptied, made first when the session has none yet. The rows are
+-- deleted while the table is small and it is truncated once it has grown (kavro.esvazia_temporaria
+-- says why).
 select kavro.prepara_clausula_in();
-truncate pg_temp.clausula_in
+select kavro.esvazia_temporaria('pg_temp.clausula_in')

@@ -14,9 +14,10 @@
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
 -- The gathered rows go to a scratch table of the session's own, made at its first shipment and
--- emptied at the end of every transaction. (Made anew and dropped at each shipment, it wrote
--- and removed a score of rows of the catalog, which every session shares.) Its rows are deleted
--- first as well, in case this block runs inside a transaction of the host's that ran it before.
+-- emptied at the start of every shipment, as the selection table is (kavro.esvazia_temporaria).
+-- (Made anew and dropped at each shipment, it wrote and removed a score of rows of the catalog,
+-- which every session shares; emptied at every commit, it was truncated by every transaction
+-- of the session that touched a temporary table, each check's among them.)
 select kavro.prepara_clausula_in();
 set local client_min_messages = warning;
 create temp table if not exists kavro_expedir_reg (
@@ -30,9 +31,8 @@ create temp table if not exists kavro_expedir_reg (
     itens bigint,
     sequencial_item_pedido numeric,
     codigo_produto varchar(20),
-    descricao varchar(200))
-    on commit delete rows;
-delete from kavro_expedir_reg;
+    descricao varchar(200));
+select kavro.esvazia_temporaria('pg_temp.kavro_expedir_reg');
 insert into kavro_expedir_reg
 with itens as materialized (
     select ip.sequencial_produto

@@ -1,0 +1,109 @@
+// A session's own temporary tables (the selection table and the shipment's scratch table) are
+// emptied in the file they have while it is small, so that a check or a shipment writes nothing
+// of the catalog every session of the server shares; once one has grown, it is truncated.
+
+#include "PgFixture.h"
+
+#include "platform/db/DatabaseError.h"
+#include "screens/shipping_import/ShippingStatements.h"
+
+using namespace kavro;
+using test::pgExec;
+
+namespace {
+
+class ServerSessionTables : public test::PgFixture {
+protected:
+    QString one(const std::string& sql) const
+    {
+        const QStringList values = column(sql);
+        return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+    }
+    QString fileOf(const char* table) const { return one(std::string("select pg_relation_filenode('") + table + "')"); }
+    QString failure(const std::string& sql) const
+    {
+        try {
+            exec(sql);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what()).section('\n', 0, 0);
+        }
+        return QStringLiteral("<ok>");
+    }
+
+    // The screen's own texts: the selection emptied and written, then the shipment block.
+    QString ship(const QStringList& boxes)
+    {
+        try {
+            db::Query clear(QStringLiteral("Data_Base"));
+            clear.setSession(session);
+            clear.setStatement(shipping::shippingStatement("LimpaClausulaIn"));
+            clear.execSQL();
+            db::Query write(QStringLiteral("Data_Base"));
+            write.setSession(session);
+            write.setStatement(shipping::shippingStatement("Q_InsereEtiquetas"));
+            write.setParam(QStringLiteral("caixas"), QStringLiteral("[\"%1\"]").arg(boxes.join(QStringLiteral("\",\""))));
+            write.execSQL();
+            db::Query shipment(QStringLiteral("Data_Base"));
+            shipment.setSession(session);
+            shipment.setStatement(shipping::shippingStatement("Q_expedir"));
+            shipment.setParam(QStringLiteral("sequencial_pedido"), QStringLiteral("1000"));
+            shipment.execSQL();
+        } catch (const db::EDatabaseError& e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(ServerSessionTables, ATemporaryTableIsEmptiedInItsOwnFileUntilItHasGrownPast256kB)
+{
+    exec("select kavro.prepara_clausula_in()");
+    const QString file = fileOf("pg_temp.clausula_in");
+    for (int round = 0; round < 10; ++round) {
+        exec("insert into pg_temp.clausula_in (caracter) select lpad(n::text, 12, '0') from generate_series(1, 100) n");
+        exec("select kavro.esvazia_temporaria('pg_temp.clausula_in')");
+        ASSERT_EQ(one("select count(*) from pg_temp.clausula_in"), "0");
+        ASSERT_EQ(fileOf("pg_temp.clausula_in"), file) << "round " << round << ": no new file, no row of pg_class written";
+    }
+
+    exec("insert into pg_temp.clausula_in (caracter) select lpad(n::text, 12, '0') from generate_series(1, 10000) n");
+    ASSERT_GT(one("select pg_relation_size('pg_temp.clausula_in')").toLongLong(), 262144);
+    exec("select kavro.esvazia_temporaria('pg_temp.clausula_in')");
+    EXPECT_EQ(one("select count(*) from pg_temp.clausula_in"), "0");
+    EXPECT_NE(fileOf("pg_temp.clausula_in"), file) << "truncated: a file of its own, empty";
+    EXPECT_EQ(one("select pg_relation_size('pg_temp.clausula_in')"), "0");
+
+    // only the calling session's own temporary tables; another session's is not even reached
+    test::PgConnPtr other(test::connectAsHost(server));
+    pgExec(other.get(), "select kavro.prepara_clausula_in(); insert into pg_temp.clausula_in (caracter) values ('x')");
+    const QString theirs = test::pgColumn(other.get(), "select pg_my_temp_schema()::regnamespace::text").first();
+    const QString refused = QStringLiteral("ERROR:  kavro.esvazia_temporaria: %1 não é uma tabela temporária desta sessão");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"kavro_ven.pedido", refused.arg("kavro_ven.pedido")},
+        {"pg_temp.nao_existe", refused.arg("pg_temp.nao_existe")},
+        {theirs + ".clausula_in", "ERROR:  permission denied for schema " + theirs},
+    };
+    for (const auto& [table, message] : cases)
+        EXPECT_EQ(failure("select kavro.esvazia_temporaria('" + table.toStdString() + "')"), message) << table.toStdString();
+    EXPECT_EQ(test::pgColumn(other.get(), "select count(*) from pg_temp.clausula_in"), QStringList{"1"});
+}
+
+TEST_F(ServerSessionTables, ShipmentsOneAfterTheOtherKeepTheirScratchTablesFiles)
+{
+    database.attach(&handle);
+    ASSERT_EQ(ship({"000000100001", "000000200001"}), "");
+    const QString selection = fileOf("pg_temp.clausula_in");
+    const QString scratch = fileOf("pg_temp.kavro_expedir_reg");
+    ASSERT_EQ(ship({"000000100002", "000000200002", "000000200003"}), "");
+
+    EXPECT_EQ(fileOf("pg_temp.clausula_in"), selection);
+    EXPECT_EQ(fileOf("pg_temp.kavro_expedir_reg"), scratch);
+    EXPECT_EQ(column("select numero_caixa from pg_temp.kavro_expedir_reg order by ordem"),
+              (QStringList{"000000100002", "000000200002", "000000200003"}))
+        << "the first shipment's rows were emptied out before the second's were gathered";
+    EXPECT_EQ(column("select quantidade_expedida from kavro_ven.item_pedido where sequencial_pedido = 1000 "
+                     "order by sequencial_item_pedido"),
+              (QStringList{"2", "3"}));
+}
