@@ -228,9 +228,10 @@ void TF_ImportaExpedicaoPedido::bValidaCodigoBarrasClick()
     const ActionScope action(actionRunning_);
     if (!action.entered())
         return;
-    // the boxes are checked against the order the field names now, even when the field was
-    // edited and never left
-    bValidaPedidoClick();
+    // the boxes are checked against the order the field names now: one typed there and never
+    // left is validated first; the order validated before and not edited since is the one held
+    if (!validatedOrder_ || orderFieldEdited_)
+        bValidaPedidoClick();
 
     PageControl1->setCurrentWidget(TabSheet1);
     // every line is checked anew, as if none had been before
