@@ -8,7 +8,8 @@
 // should never wait on each other.
 //
 // The server is the tests' private cluster (scripts/pg-test-cluster.sh), started for the run when
-// ctest's is not there. KAVRO_CAPACITY_SECONDS sets the time of each run (20 s by default).
+// ctest's is not there. KAVRO_CAPACITY_SECONDS sets the time of each run (20 s by default);
+// KAVRO_CAPACITY_SEPARATE_CORES=1 keeps the server and the workstations on cores of their own.
 
 #include "support/Backend.h"
 #include "support/HostData.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +93,60 @@ long long parentOf(long long pid)
     return parent;
 }
 
+// The postmaster and its children as they are now.
+std::vector<long long> serverProcesses(long long postmaster)
+{
+    std::vector<long long> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long long pid = std::stoll(name);
+        if (pid == postmaster || parentOf(pid) == postmaster)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// KAVRO_CAPACITY_SEPARATE_CORES=1: the server's processes on the first core, the workstations
+// (started by this process, whose core they inherit) on the others. Workstations are machines of
+// their own in a warehouse; here the server then shares its core with its own processes only, and
+// its CPU per shipment is not that of a core that the workstations' painting also takes.
+class SeparateCores {
+public:
+    explicit SeparateCores(long long postmaster)
+    {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        if (qEnvironmentVariableIntValue("KAVRO_CAPACITY_SEPARATE_CORES") != 1 || cores < 2)
+            return;
+        active_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+        if (!active_)
+            return;
+        cpu_set_t server;
+        CPU_ZERO(&server);
+        CPU_SET(0, &server);
+        // the postmaster's children made later (the workstations' backends) inherit its core
+        for (const long long pid : serverProcesses(postmaster))
+            sched_setaffinity(pid_t(pid), sizeof server, &server);
+        cpu_set_t stations;
+        CPU_ZERO(&stations);
+        for (long core = 1; core < cores && core < CPU_SETSIZE; ++core)
+            CPU_SET(core, &stations);
+        sched_setaffinity(0, sizeof stations, &stations);
+    }
+    ~SeparateCores()
+    {
+        if (active_)
+            sched_setaffinity(0, sizeof before_, &before_);
+    }
+    SeparateCores(const SeparateCores&) = delete;
+    SeparateCores& operator=(const SeparateCores&) = delete;
+
+private:
+    bool active_ = false;
+    cpu_set_t before_{};
+};
+
 // The CPU of the server's processes: the postmaster's children as they come and go (autovacuum's
 // workers, the workstations' backends), each counted from the start with its last value seen.
 class ServerCpu {
@@ -99,16 +155,9 @@ public:
 
     void sample()
     {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string name = entry.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos)
-                continue;
-            const long long pid = std::stoll(name);
-            if (pid != postmaster_ && parentOf(pid) != postmaster_)
-                continue;
+        for (const long long pid : serverProcesses(postmaster_))
             if (const long long ticks = cpuTicks(pid))
                 seen_[pid] = ticks;
-        }
     }
 
     double seconds() const
@@ -295,6 +344,7 @@ void BM_Capacity(benchmark::State& state)
         state.PauseTiming();
         const auto host = test::TestHostDatabase::make(test::Backend::Server, test::HostData::bulk(kOrders, kBoxes));
         const test::PgConnPtr admin = adminConnection(*host);
+        const SeparateCores cores(postmasterPid(admin.get()));
         std::vector<std::unique_ptr<Station>> stations;
         const int range = kBoxes / workstations;
         for (int i = 0; i < workstations; ++i)

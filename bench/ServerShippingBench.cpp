@@ -183,8 +183,9 @@ void BM_ServerBoxCheckFloor(benchmark::State& state)
     PQenterPipelineMode(conn);
     for (auto _ : state) {
         PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryParams(conn, "select kavro.esvazia_temporaria('pg_temp.clausula_in')", 0, nullptr, nullptr, nullptr,
-                          nullptr, 0);
+        PQsendQueryParams(conn, "select kavro.trunca_temporaria_grande('pg_temp.clausula_in')", 0, nullptr, nullptr,
+                          nullptr, nullptr, 0);
+        PQsendQueryParams(conn, "delete from pg_temp.clausula_in", 0, nullptr, nullptr, nullptr, nullptr, 0);
         for (const QByteArray& line : lines) {
             const char* value = line.constData();
             PQsendQueryPrepared(conn, "lookup", 1, &value, nullptr, nullptr, 0);

@@ -27,7 +27,7 @@ grant execute on function kavro.set_role(text, text), kavro.abre_papel(text, tex
 grant usage on schema kavro, kavro_ven, kavro_fin, kavro_fis, kavro_pcp, kavro_mat to @papel@;
 grant select on kavro.dual, kavro.nls_session_parameters, kavro.session_roles to @papel@;
 grant select, insert, delete on kavro.kavro_session to @papel@;
-grant execute on function kavro.sessao(), kavro.prepara_clausula_in(), kavro.esvazia_temporaria(text), kavro.sysdate(),
+grant execute on function kavro.sessao(), kavro.prepara_clausula_in(), kavro.trunca_temporaria_grande(text), kavro.sysdate(),
                           kavro.raise_application_error(numeric, text), kavro.raise_oracle_error(numeric, text),
                           kavro."pkg_erro.mensagem_erro"(text), kavro.set_nls_parameters(),
                           kavro.set_role(text, text), kavro.abre_papel(text, text), kavro.fecha_papel(name),

@@ -56,17 +56,17 @@ begin
 end
 $$;
 
--- Empties one of the session's own temporary tables (the selection table, the shipment's scratch
--- table). Truncating gives the table a new file: it rewrites the table's rows of pg_class, which
--- every session of the server shares, tells every other session to forget what it knew of the
--- table, and the session's prepared statements on it are planned again. With tens of
--- workstations checking and shipping, that was a fifth of the server's work. Deleting writes
--- nothing of the catalog, but no autovacuum visits a temporary table, so the deleted rows stay in
--- its file, and every later scan reads past them. So the rows are deleted while the file is
--- small, and the table is truncated once it has grown past 256 kB: a workstation shipping orders
--- of 50 boxes truncates about once in 25 shipments, and a scan never reads more than 32 pages of
--- deleted rows.
-create function kavro.esvazia_temporaria(tabela text) returns void
+-- Truncates one of the session's own temporary tables (the selection table, the shipment's
+-- scratch table) once its file has grown past 256 kB; the statement that calls it deletes the
+-- rows next, which costs nothing more once the table is truncated. Truncating gives the table a
+-- new file: it rewrites the table's rows of pg_class, which every session of the server shares,
+-- tells every other session to forget what it knew of the table, and the session's prepared
+-- statements on it are planned again. With tens of workstations checking and shipping, that was
+-- a fifth of the server's work. Deleting writes nothing of the catalog, but no autovacuum visits a
+-- temporary table, so the deleted rows stay in its file, and every later scan reads past them:
+-- never more than 32 pages of them. A workstation shipping orders of 50 boxes truncates about once
+-- in 25 shipments.
+create function kavro.trunca_temporaria_grande(tabela text) returns void
     language plpgsql security invoker
 as $$
 declare
@@ -76,12 +76,10 @@ begin
                                      from pg_catalog.pg_class c
                                     where c.oid = alvo
                                       and c.relnamespace = pg_catalog.pg_my_temp_schema()) then
-        raise exception 'kavro.esvazia_temporaria: % não é uma tabela temporária desta sessão', tabela;
+        raise exception 'kavro.trunca_temporaria_grande: % não é uma tabela temporária desta sessão', tabela;
     end if;
     if pg_catalog.pg_relation_size(alvo) > 262144 then
         execute pg_catalog.format('truncate %s', alvo);
-    else
-        execute pg_catalog.format('delete from %s', alvo);
     end if;
 end
 $$;

@@ -27,7 +27,8 @@ public:
 
     void select(const QStringList& boxes) const
     {
-        pgExec(conn_.get(), "select kavro.prepara_clausula_in(); select kavro.esvazia_temporaria('pg_temp.clausula_in')");
+        pgExec(conn_.get(), "select kavro.prepara_clausula_in(); select kavro.trunca_temporaria_grande('pg_temp.clausula_in'); "
+                            "delete from pg_temp.clausula_in");
         for (const QString& box : boxes)
             pgExec(conn_.get(), "insert into pg_temp.clausula_in (caracter) values ('" + box.toStdString() + "')");
     }

@@ -1,6 +1,7 @@
 // A session's own temporary tables (the selection table and the shipment's scratch table) are
 // emptied in the file they have while it is small, so that a check or a shipment writes nothing
-// of the catalog every session of the server shares; once one has grown, it is truncated.
+// of the catalog every session of the server shares; once one has grown past 256 kB, it is
+// truncated first.
 
 #include "PgFixture.h"
 
@@ -63,14 +64,14 @@ TEST_F(ServerSessionTables, ATemporaryTableIsEmptiedInItsOwnFileUntilItHasGrownP
     const QString file = fileOf("pg_temp.clausula_in");
     for (int round = 0; round < 10; ++round) {
         exec("insert into pg_temp.clausula_in (caracter) select lpad(n::text, 12, '0') from generate_series(1, 100) n");
-        exec("select kavro.esvazia_temporaria('pg_temp.clausula_in')");
+        exec("select kavro.trunca_temporaria_grande('pg_temp.clausula_in'); delete from pg_temp.clausula_in");
         ASSERT_EQ(one("select count(*) from pg_temp.clausula_in"), "0");
         ASSERT_EQ(fileOf("pg_temp.clausula_in"), file) << "round " << round << ": no new file, no row of pg_class written";
     }
 
     exec("insert into pg_temp.clausula_in (caracter) select lpad(n::text, 12, '0') from generate_series(1, 10000) n");
     ASSERT_GT(one("select pg_relation_size('pg_temp.clausula_in')").toLongLong(), 262144);
-    exec("select kavro.esvazia_temporaria('pg_temp.clausula_in')");
+    exec("select kavro.trunca_temporaria_grande('pg_temp.clausula_in')");
     EXPECT_EQ(one("select count(*) from pg_temp.clausula_in"), "0");
     EXPECT_NE(fileOf("pg_temp.clausula_in"), file) << "truncated: a file of its own, empty";
     EXPECT_EQ(one("select pg_relation_size('pg_temp.clausula_in')"), "0");
@@ -79,14 +80,14 @@ TEST_F(ServerSessionTables, ATemporaryTableIsEmptiedInItsOwnFileUntilItHasGrownP
     test::PgConnPtr other(test::connectAsHost(server));
     pgExec(other.get(), "select kavro.prepara_clausula_in(); insert into pg_temp.clausula_in (caracter) values ('x')");
     const QString theirs = test::pgColumn(other.get(), "select pg_my_temp_schema()::regnamespace::text").first();
-    const QString refused = QStringLiteral("ERROR:  kavro.esvazia_temporaria: %1 não é uma tabela temporária desta sessão");
+    const QString refused = QStringLiteral("ERROR:  kavro.trunca_temporaria_grande: %1 não é uma tabela temporária desta sessão");
     const std::vector<std::pair<QString, QString>> cases = {
         {"kavro_ven.pedido", refused.arg("kavro_ven.pedido")},
         {"pg_temp.nao_existe", refused.arg("pg_temp.nao_existe")},
         {theirs + ".clausula_in", "ERROR:  permission denied for schema " + theirs},
     };
     for (const auto& [table, message] : cases)
-        EXPECT_EQ(failure("select kavro.esvazia_temporaria('" + table.toStdString() + "')"), message) << table.toStdString();
+        EXPECT_EQ(failure("select kavro.trunca_temporaria_grande('" + table.toStdString() + "')"), message) << table.toStdString();
     EXPECT_EQ(test::pgColumn(other.get(), "select count(*) from pg_temp.clausula_in"), QStringList{"1"});
 }
 

@@ -14,7 +14,7 @@
 -- The checks fail in the order the block makes them: an item lookup that finds two items (Oracle
 -- fails the cursor itself), no box at all, the count of rows, then the first box without an item.
 -- The gathered rows go to a scratch table of the session's own, made at its first shipment and
--- emptied at the start of every shipment, as the selection table is (kavro.esvazia_temporaria).
+-- emptied at the start of every shipment, as the selection table is (kavro.trunca_temporaria_grande).
 -- (Made anew and dropped at each shipment, it wrote and removed a score of rows of the catalog,
 -- which every session shares; emptied at every commit, it was truncated by every transaction
 -- of the session that touched a temporary table, each check's among them.)
@@ -32,7 +32,8 @@ create temp table if not exists kavro_expedir_reg (
     sequencial_item_pedido numeric,
     codigo_produto varchar(20),
     descricao varchar(200));
-select kavro.esvazia_temporaria('pg_temp.kavro_expedir_reg');
+select kavro.trunca_temporaria_grande('pg_temp.kavro_expedir_reg');
+delete from pg_temp.kavro_expedir_reg;
 insert into kavro_expedir_reg
 with itens as materialized (
     select ip.sequencial_produto
