@@ -29,7 +29,12 @@ using namespace kavro;
 
 namespace {
 
-constexpr int kBoxes = 10000;
+constexpr int kBoxes = 160000;
+// The fresh shipments take the boxes after those the other runs ship again and again: enough
+// for three repetitions of 1,000 and of 5,000 boxes.
+constexpr int kFirstFreshBox = 10001;
+constexpr int kFirstFreshOrder = 100002; // the others ship to the first order
+constexpr int kFreshRounds = 8;
 constexpr const char* kPassword = "senha-do-benchmark";
 constexpr const char* kRolePassword = "PAPELDOBENCHMARK0123456789ABC";
 
@@ -55,7 +60,7 @@ struct ServerDb {
         adminUser = PQuser(server.get());
         run(server.get(), "create database " + name);
         hostdb::server::ServerCreateOptions options;
-        options.orders = 100;
+        options.orders = 100; // the first for the rounds that ship again, one per fresh shipment after it
         options.boxes = kBoxes;
         options.userPassword = kPassword;
         options.rolePassword = kRolePassword;
@@ -239,6 +244,25 @@ void BM_ServerShipmentVacuumed(benchmark::State& state)
     cpu.report(state);
 }
 BENCHMARK(BM_ServerShipmentVacuumed)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Shipments of fresh boxes, each shipped once and never reversed, each round to an order of its
+// own, as a warehouse ships a production run's boxes; the tables vacuumed between rounds
+// (untimed). The rows a shipment marks lie together on their pages and are marked for the first
+// time, which the rounds above, shipping and reversing the same boxes, do only in their first.
+void BM_ServerShipmentFresh(benchmark::State& state)
+{
+    Screen screen(serverDb().workstation(), KAVRO_DB_DRIVER_POSTGRESQL);
+    const hostdb::server::ServerConnection admin = serverDb().adminConnection(ServerDb::On::Bench);
+    BackendCpu cpu(screen.host.get());
+    // each run takes the orders and the boxes after the previous run's
+    static int order = kFirstFreshOrder;
+    static int first = kFirstFreshBox;
+    bench::timeFreshShipments(
+        state, screen.form, order, first, kBoxes,
+        [&] { run(admin.get(), "vacuum kavro_ven.item_pedido_lote, kavro_pcp.lote_entrada"); }, &cpu);
+    cpu.report(state);
+}
+BENCHMARK(BM_ServerShipmentFresh)->Arg(1000)->Arg(5000)->Iterations(kFreshRounds)->Unit(benchmark::kMillisecond);
 
 // The floor of the shipment: what the screen sends for it, without the screen. The selection
 // emptied and written (one insert of all the boxes), then the shipment block's own statements,

@@ -97,12 +97,12 @@ inline QString boxNumber(long long n)
     return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
 }
 
-// N box numbers of the bulk set, the first being 000010000001.
-inline QStringList bulkBoxLines(int count)
+// N box numbers of the bulk set, the first being 000010000001, or the `first`-th.
+inline QStringList bulkBoxLines(int count, int first = 1)
 {
     QStringList lines;
     lines.reserve(count);
-    for (int i = 1; i <= count; ++i)
+    for (int i = first; i < first + count; ++i)
         lines << boxNumber(10000000LL + i);
     return lines;
 }
@@ -230,6 +230,41 @@ inline void timeShipAndReverse(benchmark::State& state, shipping::TF_ImportaExpe
         state.ResumeTiming();
         run(Step::Shipment, [&] { form.bExpedirClick(); });
         run(Step::Reversal, [&] { form.bEstornarClick(); });
+        if (settle) {
+            state.PauseTiming();
+            settle();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Shipments of boxes never shipped before, each to an order of its own, as a warehouse ships each
+// box of a production run once: round k validates the order `order` + k and checks (untimed), then
+// ships the N boxes that follow the previous round's, from the box `first` on, up to the box
+// `last`. Nothing is reversed; `settle` runs untimed after each round.
+inline void timeFreshShipments(benchmark::State& state, shipping::TF_ImportaExpedicaoPedido& form, int& order,
+                               int& first, int last, const std::function<void()>& settle = {},
+                               StepMeter* meter = nullptr)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (first + count - 1 > last) {
+            state.SkipWithError("the bulk set has no more boxes never shipped");
+            break;
+        }
+        form.findChild<QLineEdit*>(QStringLiteral("EdtPedido"))->setText(QString::number(order++));
+        form.bValidaPedidoClick();
+        memoOf(form)->setLines(bulkBoxLines(count, first));
+        first += count;
+        form.bValidaCodigoBarrasClick();
+        state.ResumeTiming();
+        if (meter)
+            meter->started();
+        form.bExpedirClick();
+        if (meter)
+            meter->ended();
         if (settle) {
             state.PauseTiming();
             settle();

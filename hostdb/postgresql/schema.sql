@@ -80,10 +80,14 @@ create table kavro_fis.inconsistencia_contabilizacao (
     descricao_erro varchar(4000));
 create table kavro_fis.inconsistencia_pendente (like kavro_fis.inconsistencia_contabilizacao);
 
--- A box's row is updated when it is shipped and again when the shipment is reversed. A fifth of
+-- A box's row is updated when it is shipped and again when the shipment is reversed. Half of
 -- each page is left free for those updates, so that the new version stays on its page and the
--- indexes, which name no updated column, are not touched (a heap-only update): a shipment of
--- thousands of boxes then costs half as much.
+-- indexes, which name no updated column, are not touched (a heap-only update). A shipment takes
+-- a production run's boxes, whose rows lie together: every row of a page gets its new version at
+-- once, and all of them fit only in half a page. With a fifth free, four in five moved to new
+-- pages at the table's end, with new entries in both indexes, and 5,000 fresh boxes took 40 ms
+-- to mark instead of 16. The table takes 71 MB for 400,000 boxes instead of 45, which the
+-- moved rows at a fifth free came to as well once the boxes were shipped.
 create table kavro_pcp.lote_entrada (
     id_lote_entrada numeric primary key,
     numero_caixa varchar(20) not null,
@@ -94,7 +98,7 @@ create table kavro_pcp.lote_entrada (
     sequencial_produto numeric not null,
     data_impressa timestamp(0),
     tara_total numeric)
-    with (fillfactor = 80);
+    with (fillfactor = 50);
 create unique index lote_entrada_caixa on kavro_pcp.lote_entrada (numero_caixa);
 
 create table kavro_mat.almoxarifado (
