@@ -141,7 +141,6 @@ bool tried(PGconn* conn, const std::string& sql)
     }
 }
 
-
 // Statistics for the planner from the start, rather than whenever autovacuum comes round: until
 // then every table looks nearly empty to it. A table still empty (the shipped boxes, at first)
 // is left never analysed. The planner then takes it for a table of some pages and reaches it by

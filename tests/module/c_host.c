@@ -67,7 +67,6 @@ static int run(sqlite3* db, const char* sql)
     return 0;
 }
 
-
 int main(int argc, char** argv)
 {
     void* module;

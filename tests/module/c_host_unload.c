@@ -22,7 +22,6 @@
 #define C_HOST_NAME "kavro_c_host_unload"
 #include "c_host_support.h"
 
-
 /* The host's connection with the hand-over rows the module reads. */
 static sqlite3* openHostWithHandover(const char* mainFile, const char* extension, const char* password)
 {

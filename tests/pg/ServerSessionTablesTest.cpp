@@ -34,21 +34,19 @@ protected:
     // The screen's own texts: the selection emptied and written, then the shipment block.
     QString ship(const QStringList& boxes)
     {
+        const auto run = [this](const char* name, const QString& param = {}, const QString& value = {}) {
+            db::Query q(QStringLiteral("Data_Base"));
+            q.setSession(session);
+            q.setStatement(shipping::shippingStatement(name));
+            if (!param.isEmpty())
+                q.setParam(param, value);
+            q.execSQL();
+        };
         try {
-            db::Query clear(QStringLiteral("Data_Base"));
-            clear.setSession(session);
-            clear.setStatement(shipping::shippingStatement("LimpaClausulaIn"));
-            clear.execSQL();
-            db::Query write(QStringLiteral("Data_Base"));
-            write.setSession(session);
-            write.setStatement(shipping::shippingStatement("Q_InsereEtiquetas"));
-            write.setParam(QStringLiteral("caixas"), QStringLiteral("[\"%1\"]").arg(boxes.join(QStringLiteral("\",\""))));
-            write.execSQL();
-            db::Query shipment(QStringLiteral("Data_Base"));
-            shipment.setSession(session);
-            shipment.setStatement(shipping::shippingStatement("Q_expedir"));
-            shipment.setParam(QStringLiteral("sequencial_pedido"), QStringLiteral("1000"));
-            shipment.execSQL();
+            run("LimpaClausulaIn");
+            run("Q_InsereEtiquetas", QStringLiteral("caixas"),
+                QStringLiteral("[\"%1\"]").arg(boxes.join(QStringLiteral("\",\""))));
+            run("Q_expedir", QStringLiteral("sequencial_pedido"), QStringLiteral("1000"));
         } catch (const db::EDatabaseError& e) {
             return e.message();
         }
