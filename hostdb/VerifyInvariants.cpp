@@ -12,6 +12,10 @@ const std::vector<ShippingInvariant>& shippingInvariants()
          "select 'registro ' || i.id_item_pedido_lote || ', caixa ' || coalesce(i.numero_caixa, '(nenhuma)') "
          "from kavro_ven.item_pedido_lote i where not exists (select 1 from kavro_pcp.lote_entrada l "
          "where l.numero_caixa = i.numero_caixa and l.expedido = 1) order by i.id_item_pedido_lote"},
+        {"registro em kavro_ven.item_pedido_lote de item de pedido que não existe",
+         "select 'registro ' || l.id_item_pedido_lote || ', item ' || l.sequencial_item_pedido "
+         "from kavro_ven.item_pedido_lote l where not exists (select 1 from kavro_ven.item_pedido i "
+         "where i.sequencial_item_pedido = l.sequencial_item_pedido) order by l.id_item_pedido_lote"},
         {"caixa expedida mais de uma vez",
          "select 'caixa ' || numero_caixa || ' em ' || count(*) || ' registros' from kavro_ven.item_pedido_lote "
          "where numero_caixa is not null group by numero_caixa having count(*) > 1 order by numero_caixa"},

@@ -43,9 +43,11 @@ create table kavro_ven.item_pedido (
     quantidade_expedida numeric not null default 0,
     peso_expedido numeric not null default 0);
 create index item_pedido_pedido on kavro_ven.item_pedido (sequencial_pedido);
+-- A shipped box's item is kept by the shipped-box triggers (triggers.sql) rather than by a foreign
+-- key: a key checks each row, a shipment's thousands of rows name a handful of items.
 create table kavro_ven.item_pedido_lote (
     id_item_pedido_lote numeric primary key,
-    sequencial_item_pedido numeric not null references kavro_ven.item_pedido (sequencial_item_pedido),
+    sequencial_item_pedido numeric not null,
     id_lote varchar(20),
     peso numeric,
     numero_caixa varchar(20),

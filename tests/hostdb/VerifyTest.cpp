@@ -51,6 +51,15 @@ TEST(HostDbVerify, EachBrokenShippingInvariantIsNamedAndASoundDatabasePasses)
              exec(db, "update kavro_pcp.lote_entrada set expedido = 0 where numero_caixa = '" + box + "'");
          },
          "registro em kavro_ven.item_pedido_lote de caixa não marcada como expedida: registro "},
+        {"registro sem item",
+         [](sqlite3* db, const std::string& box) {
+             exec(db, "pragma foreign_keys = off");
+             exec(db, "update kavro_ven.host_sequence set last_value = last_value + 1 where name = 'SQ_ITEM_PEDIDO_LOTE'");
+             exec(db, "insert into kavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa, peso) "
+                      "select s.last_value, 99999, l.numero_caixa, l.peso from kavro_ven.host_sequence s, kavro_pcp.lote_entrada l "
+                      "where s.name = 'SQ_ITEM_PEDIDO_LOTE' and l.numero_caixa = '" + box + "'");
+         },
+         "registro em kavro_ven.item_pedido_lote de item de pedido que não existe: registro "},
         {"caixa duas vezes",
          [](sqlite3* db, const std::string& box) {
              shipProperly(db, box);

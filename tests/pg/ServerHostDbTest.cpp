@@ -275,6 +275,90 @@ TEST_F(ServerHostDb, ShippedBoxRowsMarkTheirBoxAndReleaseItWithTheLast)
     EXPECT_EQ(column(mark), QStringList{"0"});
 }
 
+// What a foreign key from a shipped box to its item would keep, both ways and under concurrent
+// sessions: a row needs its item, and an item with rows keeps its number and stays.
+TEST_F(ServerHostDb, ShippedBoxRowsNameAnItemThatExistsForAsLongAsTheyDo)
+{
+    // the SQLSTATE a statement ends with, "" when it succeeds
+    const auto outcome = [](PGconn* conn, const std::string& sql) {
+        PGresult* result = PQexec(conn, sql.c_str());
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const std::string answer = state ? state : "";
+        PQclear(result);
+        return answer;
+    };
+    const auto shipBoxOf = [](const std::string& item) {
+        return "insert into kavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa) "
+               "values (nextval('kavro_ven.sq_item_pedido_lote'), " + item + ", '000000100001')";
+    };
+    const auto newItem = [this](const std::string& item) {
+        pgExec(adminConn.get(), "insert into kavro_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, "
+                                "quantidade) select " + item + ", sequencial_pedido, sequencial_produto, 1 "
+                                "from kavro_ven.item_pedido where sequencial_item_pedido = 1");
+    };
+    const auto rowsOfItem = [this](const std::string& item) {
+        return adminOne("select count(*) from kavro_ven.item_pedido_lote where sequencial_item_pedido = " + item);
+    };
+    // A second session's statement, sent while `holder` holds its transaction open: it waits for
+    // that transaction, which then commits; answers the waiting statement's SQLSTATE.
+    const auto afterCommitOf = [this](PGconn* holder, PGconn* waiting, const std::string& sql) {
+        EXPECT_EQ(PQsendQuery(waiting, sql.c_str()), 1);
+        bool waited = false;
+        for (int tries = 0; tries < 250 && !waited; ++tries) {
+            waited = adminOne("select count(*) from pg_stat_activity where wait_event_type = 'Lock' and pid = "
+                              + std::to_string(PQbackendPID(waiting))) == "1";
+            if (!waited)
+                QThread::msleep(20);
+        }
+        EXPECT_TRUE(waited) << sql;
+        pgExec(holder, "commit");
+        std::string state;
+        while (PGresult* result = PQgetResult(waiting)) {
+            if (const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+                state = code;
+            PQclear(result);
+        }
+        return state;
+    };
+
+    // a row needs its item
+    EXPECT_EQ(outcome(host.get(), shipBoxOf("99999")), "23503");
+    EXPECT_EQ(rowsOfItem("99999"), "0");
+    EXPECT_EQ(outcome(host.get(), shipBoxOf("1")), "");
+
+    // an item with rows stays and keeps its number; one without goes
+    EXPECT_EQ(outcome(adminConn.get(), "delete from kavro_ven.item_pedido where sequencial_item_pedido = 1"), "23503");
+    EXPECT_EQ(outcome(adminConn.get(), "update kavro_ven.item_pedido set sequencial_item_pedido = 99999 "
+                                       "where sequencial_item_pedido = 1"), "23503");
+    EXPECT_EQ(outcome(adminConn.get(), "truncate kavro_ven.item_pedido"), "23503");
+    EXPECT_EQ(adminOne("select count(*) from kavro_ven.item_pedido where sequencial_item_pedido = 1"), "1");
+    newItem("90001");
+    EXPECT_EQ(outcome(adminConn.get(), "delete from kavro_ven.item_pedido where sequencial_item_pedido = 90001"), "");
+
+    // an item removed while a session ships against it: the removal waits and is refused
+    newItem("90002");
+    const test::PgConnPtr other = pgConnect(server.adminConninfo());
+    exec("begin");
+    exec(shipBoxOf("90002"));
+    EXPECT_EQ(afterCommitOf(host.get(), other.get(), "delete from kavro_ven.item_pedido where sequencial_item_pedido = 90002"),
+              "23503");
+    // in repeatable read, begun before the shipment committed, it fails to serialize
+    newItem("90003");
+    pgExec(other.get(), "begin isolation level repeatable read; select count(*) from kavro_ven.item_pedido");
+    exec("begin");
+    exec(shipBoxOf("90003"));
+    EXPECT_EQ(afterCommitOf(host.get(), other.get(), "delete from kavro_ven.item_pedido where sequencial_item_pedido = 90003"),
+              "40001");
+    pgExec(other.get(), "rollback");
+    EXPECT_EQ(rowsOfItem("90003"), "1");
+    EXPECT_EQ(adminOne("select count(*) from kavro_ven.item_pedido where sequencial_item_pedido = 90003"), "1");
+    // a shipment against an item another session is removing waits, and is refused once it is gone
+    newItem("90004");
+    pgExec(other.get(), "begin; delete from kavro_ven.item_pedido where sequencial_item_pedido = 90004");
+    EXPECT_EQ(afterCommitOf(other.get(), host.get(), shipBoxOf("90004")), "23503");
+    EXPECT_EQ(rowsOfItem("90004"), "0");
+}
+
 TEST(ServerHostDbTool, CreatesOnAServerAndWritesTheWorkstationsSettingsOnly)
 {
     test::PgHostDatabase empty(test::HostData::empty());

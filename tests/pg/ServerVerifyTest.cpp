@@ -33,6 +33,14 @@ TEST(ServerHostDbVerify, ASoundDatabasePassesAndEachBrokenRuleIsNamed)
          "update kavro_pcp.lote_entrada set expedido = 1 where numero_caixa = (select min(numero_caixa) from "
          "kavro_pcp.lote_entrada where expedido = 0 and cancelado = 0)",
          "INCONSISTÊNCIA: caixa marcada como expedida sem registro em kavro_ven.item_pedido_lote: caixa "},
+        {"registro sem item",
+         "set session_replication_role = replica; "
+         "insert into kavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa) "
+         "select nextval('kavro_ven.sq_item_pedido_lote'), 99999, min(numero_caixa) from kavro_pcp.lote_entrada "
+         "where expedido = 0 and cancelado = 0; "
+         "update kavro_pcp.lote_entrada set expedido = 1 where numero_caixa = "
+         "(select numero_caixa from kavro_ven.item_pedido_lote where sequencial_item_pedido = 99999)",
+         "INCONSISTÊNCIA: registro em kavro_ven.item_pedido_lote de item de pedido que não existe: registro "},
         {"sequência atrás", "select setval('kavro_ven.sq_item_pedido_lote', 1)",
          "INCONSISTÊNCIA: sequência SQ_ITEM_PEDIDO_LOTE atrás dos registros (o próximo registro repetiria um número): "
          "último valor 1, maior registro "},
