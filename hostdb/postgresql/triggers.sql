@@ -50,19 +50,24 @@ create function kavro_ven.item_pedido_lote_confere_item() returns trigger
     language plpgsql security definer set search_path = pg_catalog, pg_temp
 as $$
 declare
+    itens numeric[];
     faltante numeric;
 begin
+    -- the statement's items, taken once from its rows (each statement below reading the rows
+    -- again cost as much as the rest of the check)
+    select pg_catalog.array_agg(d.sequencial_item_pedido) into itens
+      from (select distinct n.sequencial_item_pedido from novas n) d;
     perform 1
        from kavro_ven.item_pedido i
-      where i.sequencial_item_pedido in (select n.sequencial_item_pedido from novas n)
+      where i.sequencial_item_pedido = any (itens)
       order by i.sequencial_item_pedido
         for no key update;
     update kavro_ven.item_pedido i
        set quantidade_expedida = i.quantidade_expedida
-     where i.sequencial_item_pedido in (select n.sequencial_item_pedido from novas n);
-    select n.sequencial_item_pedido into faltante
-      from novas n
-     where not exists (select 1 from kavro_ven.item_pedido i where i.sequencial_item_pedido = n.sequencial_item_pedido)
+     where i.sequencial_item_pedido = any (itens);
+    select x into faltante
+      from pg_catalog.unnest(itens) x
+     where not exists (select 1 from kavro_ven.item_pedido i where i.sequencial_item_pedido = x)
      limit 1;
     if found then
         raise foreign_key_violation
