@@ -51,6 +51,7 @@ create function kavro_ven.item_pedido_lote_confere_item() returns trigger
 as $$
 declare
     itens numeric[];
+    escritos bigint;
     faltante numeric;
 begin
     -- the statement's items, taken once from its rows (each statement below reading the rows
@@ -65,11 +66,13 @@ begin
     update kavro_ven.item_pedido i
        set quantidade_expedida = i.quantidade_expedida
      where i.sequencial_item_pedido = any (itens);
-    select x into faltante
-      from pg_catalog.unnest(itens) x
-     where not exists (select 1 from kavro_ven.item_pedido i where i.sequencial_item_pedido = x)
-     limit 1;
-    if found then
+    -- an item is missing exactly when fewer were written than named; only then is it looked for
+    get diagnostics escritos = row_count;
+    if escritos < coalesce(pg_catalog.cardinality(itens), 0) then
+        select x into faltante
+          from pg_catalog.unnest(itens) x
+         where not exists (select 1 from kavro_ven.item_pedido i where i.sequencial_item_pedido = x)
+         limit 1;
         raise foreign_key_violation
             using message = pg_catalog.format('kavro_ven.item_pedido_lote: o item de pedido %s não existe', faltante);
     end if;

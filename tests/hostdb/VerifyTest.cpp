@@ -11,17 +11,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records one box as the shipment does: its row, the sequence, the box's mark (by the host's
-// trigger) and the item's totals.
-void shipProperly(sqlite3* db, const std::string& box)
+// Records one box as the shipment does against `item`: its row, the sequence, the box's mark (by
+// the host's trigger) and the item's totals.
+void shipProperly(sqlite3* db, const std::string& box, const std::string& item = "1")
 {
     exec(db, "update kavro_ven.host_sequence set last_value = last_value + 1 where name = 'SQ_ITEM_PEDIDO_LOTE'");
     exec(db, "insert into kavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa, peso) "
-             "select s.last_value, 1, l.numero_caixa, l.peso from kavro_ven.host_sequence s, kavro_pcp.lote_entrada l "
+             "select s.last_value, " + item + ", l.numero_caixa, l.peso from kavro_ven.host_sequence s, kavro_pcp.lote_entrada l "
              "where s.name = 'SQ_ITEM_PEDIDO_LOTE' and l.numero_caixa = '" + box + "'");
     exec(db, "update kavro_ven.item_pedido set quantidade_expedida = quantidade_expedida + 1, peso_expedido = "
              "peso_expedido + (select peso from kavro_pcp.lote_entrada where numero_caixa = '" + box + "') "
-             "where sequencial_item_pedido = 1");
+             "where sequencial_item_pedido = " + item);
 }
 
 // A box in stock, not shipped.
@@ -54,10 +54,7 @@ TEST(HostDbVerify, EachBrokenShippingInvariantIsNamedAndASoundDatabasePasses)
         {"registro sem item",
          [](sqlite3* db, const std::string& box) {
              exec(db, "pragma foreign_keys = off");
-             exec(db, "update kavro_ven.host_sequence set last_value = last_value + 1 where name = 'SQ_ITEM_PEDIDO_LOTE'");
-             exec(db, "insert into kavro_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa, peso) "
-                      "select s.last_value, 99999, l.numero_caixa, l.peso from kavro_ven.host_sequence s, kavro_pcp.lote_entrada l "
-                      "where s.name = 'SQ_ITEM_PEDIDO_LOTE' and l.numero_caixa = '" + box + "'");
+             shipProperly(db, box, "99999");
          },
          "registro em kavro_ven.item_pedido_lote de item de pedido que não existe: registro "},
         {"caixa duas vezes",

@@ -27,8 +27,7 @@ public:
 
     void select(const QStringList& boxes) const
     {
-        pgExec(conn_.get(), "select kavro.prepara_clausula_in(); select kavro.trunca_temporaria_grande('pg_temp.clausula_in'); "
-                            "delete from pg_temp.clausula_in");
+        pgExec(conn_.get(), shipping::shippingStatement("LimpaClausulaIn").textFor(db::Dialect::PostgreSQL).toStdString());
         for (const QString& box : boxes)
             pgExec(conn_.get(), "insert into pg_temp.clausula_in (caracter) values ('" + box.toStdString() + "')");
     }
