@@ -289,13 +289,19 @@ void PgConnection::rollbackBlock()
         return;
     const bool own = blocks_.back();
     blocks_.pop_back();
+    undoBlock(own);
+    deallocateStale();
+}
+
+// Undoes a block: its transaction when it began one (`own`), its savepoint otherwise.
+void PgConnection::undoBlock(bool own)
+{
     if (own) {
         exec("ROLLBACK");
     } else {
         exec("ROLLBACK TO SAVEPOINT kavro_block");
         exec("RELEASE SAVEPOINT kavro_block");
     }
-    deallocateStale();
 }
 
 bool PgConnection::runsBlocksWhole() const
@@ -364,9 +370,8 @@ void PgConnection::runBlock(std::span<DriverStatement* const> statements)
         return;
     // a failed transaction (or savepoint) is still open: it is undone, the block's error reported
     if (pq().PQtransactionStatus(conn_) != PQTRANS_IDLE || !own) {
-        blocks_.push_back(own);
         try {
-            rollbackBlock();
+            undoBlock(own);
         } catch (const EDatabaseError&) {
             // the block's own error is the one to report
         }

@@ -37,6 +37,7 @@ public:
 
 private:
     void exec(const char* sql);
+    void undoBlock(bool own);
     void deallocateStale();
 
     pg_conn* conn_;
